@@ -1,0 +1,22 @@
+# Flags shared by every target of the project. Warnings are errors in every
+# build (CMAKE_COMPILE_WARNING_AS_ERROR is set by the presets), so a warning
+# never survives review just because it appeared in a build nobody looked at.
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+if(QUENTRO_HARDEN)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_compile_options(-fstack-protector-strong)
+  # FORTIFY_SOURCE needs the optimiser; redefining it would warn where a
+  # toolchain already sets it, so clear any earlier value first.
+  add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  add_link_options(-Wl,-z,relro,-z,now)
+endif()
+
+if(QUENTRO_SANITIZE)
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${sanitizers})
+  add_link_options(${sanitizers})
+endif()

@@ -1,0 +1,27 @@
+# Sourced by the tools: installs the Debian packages a step needs.
+#
+# ensure_packages PACKAGE... installs whichever of the packages are missing:
+# directly when run as root, through sudo otherwise, and when neither is
+# possible it prints the exact command to run and stops.
+
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive "${install[@]}"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive "${install[@]}"
+  else
+    echo "These packages are missing and neither root nor sudo is available. Install them with:" >&2
+    echo "  ${install[*]}" >&2
+    exit 1
+  fi
+}
