@@ -1,0 +1,162 @@
+#include "Application.h"
+
+#include "ErrorText.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "Native.h"
+#include "Resources.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+TApplication instance;
+}
+
+TApplication* const Application = &instance;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Started() {
+  if (started_) return;
+  started_ = true;
+  NativePlatform().SetHints(true, 500, 2500);
+}
+
+// Nothing of this program registers an initialisation hook, so there is
+// nothing to run; the call starts the platform side like any first use.
+void TApplication::Initialize() { Started(); }
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  UpdateTaskbarEntry();
+}
+
+void TApplication::UpdateTaskbarEntry() {
+  if (!mainForm_) return;
+  const std::string_view icon = HasResource("MainIcon.xpm") ? Resource("MainIcon.xpm") : std::string_view();
+  mainForm_->NativeWindow().SetTaskbarEntry(title_, icon);
+}
+
+void TApplication::Adopt(TForm* form) {
+  Own(std::unique_ptr<TComponent>(form));
+  forms_.push_back(form);
+  if (!mainForm_) {
+    mainForm_ = form;
+    UpdateTaskbarEntry();
+  }
+}
+
+void TApplication::Run() {
+  Started();
+  NativePlatform().OnEndSession([this] { Terminate(); });
+  if (mainForm_ && !terminated_) {
+    ShowMainForm(NativePlatform().StartupShowCommand());
+    NativePlatform().RunLoop();
+  }
+  Finish();
+}
+
+void TApplication::ShowMainForm(int showCommand) {
+  TNativeWindow& window = mainForm_->NativeWindow();
+  switch (showCommand) {
+    case 3:
+      window.ShowMaximized();
+      mainForm_->Show();
+      break;
+    case 7:
+      window.ShowMinimizedWithoutActivation();
+      break;
+    default:
+      mainForm_->Show();
+      break;
+  }
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  NativePlatform().Quit();
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  try {
+    try {
+      std::rethrow_exception(error);
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(Exception("Unknown error"));
+    }
+  } catch (...) {
+    // Showing the error failed too (no memory for the box): nothing is left
+    // to report it with, and the loop must go on.
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  NativePlatform().ShowErrorBox(title_, WithPeriod(MessageOf(error)));
+}
+
+void TApplication::FormActivated(TForm* form) {
+  if (form == activeForm_) return;
+  activeForm_ = form;
+  recent_.erase(std::remove(recent_.begin(), recent_.end(), form), recent_.end());
+  recent_.insert(recent_.begin(), form);
+  form->Activate();
+}
+
+void TApplication::FormHidden(TForm* form) {
+  if (form != activeForm_) return;
+  TForm* successor = nullptr;
+  for (TForm* candidate : recent_) {
+    if (candidate == form || !candidate->Visible()) continue;
+    if (candidate->FormStyle() != fsStayOnTop) {
+      successor = candidate;
+      break;
+    }
+    if (!successor) successor = candidate;
+  }
+  if (successor) successor->NativeWindow().BringToFrontAndActivate();
+  else activeForm_ = nullptr;
+}
+
+void TApplication::Finish() {
+  for (TForm* form : forms_)
+    if (form->Visible()) form->NativeWindow().Hide();
+  if (started_) NativePlatform().SetHints(false, 500, 2500);
+  DestroyComponents();
+  forms_.clear();
+  recent_.clear();
+  mainForm_ = nullptr;
+  activeForm_ = nullptr;
+  started_ = false;
+  terminated_ = false;
+}
+
+int RunProgram(void (*entryBlock)()) {
+  try {
+    entryBlock();
+    return 0;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    try {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        NativePlatform().ShowErrorBox(
+            "Application Error",
+            ApplicationErrorText(e, NativePlatform().ProgramFileName(), reinterpret_cast<const void*>(entryBlock)));
+      } catch (...) {
+        const Exception unknown("Unknown error");
+        NativePlatform().ShowErrorBox(
+            "Application Error",
+            ApplicationErrorText(unknown, NativePlatform().ProgramFileName(), reinterpret_cast<const void*>(entryBlock)));
+      }
+    } catch (...) {
+      // No box could be shown; the exit code still tells.
+    }
+    Application->Finish();
+    return 1;
+  }
+}

@@ -1,0 +1,238 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Button.h"
+#include "Control.h"
+#include "Exceptions.h"
+#include "Scaling.h"
+
+#include <algorithm>
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(NativePlatform().CreateWindow(*this)) {}
+
+TForm::~TForm() {
+  // The native controls live inside the native window: free them first.
+  DestroyComponents();
+  controls_.clear();
+}
+
+bool TForm::Visible() const { return native_->Visible(); }
+
+void TForm::Show() {
+  if (!native_->Visible()) {
+    if (position_ == poScreenCenter && !shownBefore_) {
+      const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), native_->OuterSize());
+      Left = centre.X;
+      Top = centre.Y;
+      native_->MoveTo(Left, Top);
+    }
+    shownBefore_ = true;
+    native_->ShowNormal();
+  }
+  native_->BringToFrontAndActivate();
+}
+
+void TForm::Hide() {
+  if (!native_->Visible()) return;
+  native_->Hide();
+  Application->FormHidden(this);
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  if (style == formStyle_) return;
+  formStyle_ = style;
+  native_->SetStayOnTop(style == fsStayOnTop);
+  if (native_->Visible()) native_->BringToFrontAndActivate();
+}
+
+TControl* TForm::FindControl(const std::string& name) const {
+  for (TControl* c : controls_)
+    if (c->Name == name) return c;
+  return nullptr;
+}
+
+TControl* TForm::ActiveControl() const {
+  for (TControl* c : controls_)
+    if (c->Focused()) return c;
+  return nullptr;
+}
+
+TControl* TForm::ButtonForEnter() const {
+  TControl* focused = ActiveControl();
+  if (focused && focused->IsPushButton()) return focused;
+  for (TControl* c : controls_)
+    if (auto* button = dynamic_cast<TButton*>(c); button && button->Default) return button;
+  return nullptr;
+}
+
+std::vector<TControl*> TForm::TabStops() const {
+  // Tab order runs within each parent; a parent's place in its own parent's
+  // order decides where its children come. A key of tab orders from the top
+  // gives exactly that order.
+  auto key = [](const TControl* c) {
+    std::vector<int> path;
+    for (; c; c = c->Parent()) path.insert(path.begin(), c->TabOrder);
+    return path;
+  };
+  std::vector<TControl*> stops;
+  for (TControl* c : controls_)
+    if (c->TabStop && c->CanFocus()) stops.push_back(c);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+  return stops;
+}
+
+void TForm::SelectNext(bool forward) {
+  const std::vector<TControl*> stops = TabStops();
+  if (stops.empty()) return;
+  const auto current = std::find(stops.begin(), stops.end(), ActiveControl());
+  std::size_t next = 0;
+  if (current == stops.end()) {
+    next = forward ? 0 : stops.size() - 1;
+  } else {
+    const auto index = static_cast<std::size_t>(current - stops.begin());
+    next = forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size();
+  }
+  stops[next]->SetFocus();
+}
+
+void TForm::UpdateDefaultFrames() {
+  const TControl* enter = ButtonForEnter();
+  for (TControl* c : controls_)
+    if (c->IsPushButton()) c->Native().SetState(c == enter);
+}
+
+bool TForm::NativeKey(TNativeKey key, TShiftState shift) {
+  bool used = false;
+  Application->Guard([&] { used = DialogKey(key, shift); });
+  return used;
+}
+
+bool TForm::DialogKey(TNativeKey key, TShiftState shift) {
+  switch (key) {
+    case TNativeKey::Tab:
+      if (shift.Ctrl || shift.Alt) return false;
+      SelectNext(!shift.Shift);
+      return true;
+    case TNativeKey::Right:
+    case TNativeKey::Down:
+      SelectNext(true);
+      return true;
+    case TNativeKey::Left:
+    case TNativeKey::Up:
+      SelectNext(false);
+      return true;
+    case TNativeKey::Enter:
+      if (shift.Any()) return false;
+      if (TControl* button = ButtonForEnter()) button->Click();
+      return true;
+    case TNativeKey::Escape:
+      if (shift.Any()) return false;
+      for (TControl* c : controls_) {
+        if (auto* button = dynamic_cast<TButton*>(c); button && button->Cancel) {
+          button->Click();
+          return true;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+void TForm::NativeActivated() {
+  Application->Guard([this] { Application->FormActivated(this); });
+}
+
+void TForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::NativeCloseRequested() {
+  Application->Guard([this] {
+    if (Application->MainForm() == this) Application->Terminate();
+    else Hide();
+  });
+}
+
+void TForm::NativeFocusChanged() {
+  Application->Guard([this] { UpdateDefaultFrames(); });
+}
+
+void TForm::ApplyFont() {
+  int height = fontHeight_;
+  const int screenPixelsPerInch = NativePlatform().PixelsPerInch();
+  if (screenPixelsPerInch != designedPixelsPerInch_)
+    height = MulDiv(height, screenPixelsPerInch, designedPixelsPerInch_);
+  native_->SetFont(fontName_, height < 0 ? -height : height);
+}
+
+void TForm::ScaleToScreen() {
+  const int textHeight = native_->TextHeight();
+  if (textHeight == designedTextHeight_) return;
+  ClientWidth = MulDiv(ClientWidth, textHeight, designedTextHeight_);
+  ClientHeight = MulDiv(ClientHeight, textHeight, designedTextHeight_);
+  for (TControl* c : controls_) c->ScaleBy(textHeight, designedTextHeight_);
+}
+
+namespace {
+
+void RequireName(const std::string& property, const std::string& actual, const char* supported) {
+  if (actual != supported)
+    throw EFormDescriptionError("property " + property + " supports only " + supported);
+}
+
+}  // namespace
+
+void TForm::SetProperty(const std::string& name, const TPropertyValue& value,
+                        const TLoadContext& context) {
+  if (name == "Caption") {
+    caption_ = AsString(value, name);
+    native_->SetCaption(caption_);
+  } else if (name == "Left") {
+    Left = AsInt(value, name);
+  } else if (name == "Top") {
+    Top = AsInt(value, name);
+  } else if (name == "ClientWidth") {
+    ClientWidth = AsInt(value, name);
+  } else if (name == "ClientHeight") {
+    ClientHeight = AsInt(value, name);
+  } else if (name == "BorderStyle") {
+    const std::string& style = AsString(value, name);
+    if (style == "bsSingle") borderStyle_ = bsSingle;
+    else if (style == "bsDialog") borderStyle_ = bsDialog;
+    else throw EFormDescriptionError("unknown " + name + " \"" + style + "\"");
+    native_->SetFrame(borderStyle_ == bsDialog ? TWindowFrame::Dialog : TWindowFrame::Single);
+  } else if (name == "BorderIcons") {
+    // Only a system menu (the close box) is ever asked for.
+    const auto& icons = AsNames(value, name);
+    if (icons != std::vector<std::string>{"biSystemMenu"})
+      throw EFormDescriptionError("property " + name + " supports only [\"biSystemMenu\"]");
+  } else if (name == "Position") {
+    const std::string& position = AsString(value, name);
+    if (position == "poDesigned") position_ = poDesigned;
+    else if (position == "poScreenCenter") position_ = poScreenCenter;
+    else throw EFormDescriptionError("unknown " + name + " \"" + position + "\"");
+  } else if (name == "FormStyle") {
+    RequireName(name, AsString(value, name), "fsNormal");
+  } else if (name == "Color") {
+    RequireName(name, AsString(value, name), "clBtnFace");
+  } else if (name == "PixelsPerInch") {
+    designedPixelsPerInch_ = AsInt(value, name);
+  } else if (name == "TextHeight") {
+    designedTextHeight_ = AsInt(value, name);
+  } else if (name == "OnActivate") {
+    OnActivate = context.Handler(AsString(value, name));
+  } else if (name == "Font.Name") {
+    fontName_ = AsString(value, name);
+  } else if (name == "Font.Height") {
+    fontHeight_ = AsInt(value, name);
+  } else if (name == "Font.Charset") {
+    RequireName(name, AsString(value, name), "DEFAULT_CHARSET");
+  } else if (name == "Font.Color") {
+    RequireName(name, AsString(value, name), "clWindowText");
+  } else if (name == "Font.Style") {
+    if (!AsNames(value, name).empty()) throw EFormDescriptionError("property " + name + " supports only []");
+  } else {
+    TComponent::SetProperty(name, value, context);
+  }
+}

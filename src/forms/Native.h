@@ -1,0 +1,144 @@
+#pragma once
+
+// The seam between the form layer and a windowing toolkit. Everything above
+// this line (descriptions, binding, scaling, keyboard rules, activation
+// bookkeeping, error texts) is shared; a backend implements these
+// interfaces with its native windows and nothing more. Exactly one backend is
+// linked into a program, and it defines NativePlatform().
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+enum class TNativeKey { Tab, Enter, Escape, Left, Right, Up, Down };
+
+struct TShiftState {
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+  bool Any() const { return Shift || Ctrl || Alt; }
+};
+
+enum class TControlKind { Edit, Button, SpeedButton, CheckBox, Panel, Image, Label };
+
+enum class TWindowFrame {
+  Single,  // caption bar with the icon and a close box, thin fixed border
+  Dialog,  // caption bar with only a close box, dialog border, no icon
+};
+
+// What a native window reports to its form. Each call comes from the event
+// loop; the form guards it so that no error travels back into the toolkit.
+class TNativeWindowEvents {
+public:
+  virtual void NativeActivated() = 0;
+  virtual void NativeCloseRequested() = 0;
+  // A key that the focused control did not use. True when the form used it.
+  virtual bool NativeKey(TNativeKey key, TShiftState shift) = 0;
+  // The focus moved to another control of the window.
+  virtual void NativeFocusChanged() = 0;
+
+protected:
+  ~TNativeWindowEvents() = default;
+};
+
+class TNativeControlEvents {
+public:
+  virtual void NativeClicked() = 0;
+
+protected:
+  ~TNativeControlEvents() = default;
+};
+
+class TNativeControl {
+public:
+  virtual ~TNativeControl() = default;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  // The caption of a button, check box or label; the text of an edit box.
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetFocus() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual bool CanFocus() const = 0;
+  // Edit: read-only. Button: drawn with the heavy default frame. Check box:
+  // ticked. Image: stretched. Label: word-wrapped.
+  virtual void SetState(bool on) = 0;
+  virtual bool State() const = 0;
+  // Image or glyph pixels (an XPM text); glyphs holds how many faces sit side
+  // by side in it.
+  virtual void SetPicture(std::string_view pixmap, int glyphs) = 0;
+  virtual void SetHint(const std::string& hint) = 0;
+  // The size a label needs for its text within the given width.
+  virtual TSize TextExtent(int width) const = 0;
+  // Presses a button or check box as a mouse click would.
+  virtual void Click() = 0;
+};
+
+class TNativeWindow {
+public:
+  virtual ~TNativeWindow() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The name the taskbar shows for the program, and its icon.
+  virtual void SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) = 0;
+  virtual void SetFrame(TWindowFrame frame) = 0;
+  virtual void SetFont(const std::string& name, int pixelHeight) = 0;
+  // Height of the text "0" in the window's font, in pixels.
+  virtual int TextHeight() const = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  // Outer (frame) position on the screen.
+  virtual void MoveTo(int left, int top) = 0;
+  virtual TPoint Position() const = 0;
+  // Outer size: the client area and the frame around it, as far as known.
+  virtual TSize OuterSize() const = 0;
+  virtual void ShowNormal() = 0;
+  virtual void ShowMaximized() = 0;
+  virtual void ShowMinimizedWithoutActivation() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  virtual void BringToFrontAndActivate() = 0;
+  virtual void SetStayOnTop(bool on) = 0;
+  virtual std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
+                                                        TNativeControlEvents& events) = 0;
+};
+
+class TNativeTimer {
+public:
+  virtual ~TNativeTimer() = default;
+  // Starts a fresh period; false when the system has no timer to give.
+  virtual bool Start(int milliseconds) = 0;
+  virtual void Stop() = 0;
+};
+
+class TNativePlatform {
+public:
+  virtual ~TNativePlatform() = default;
+  virtual std::unique_ptr<TNativeWindow> CreateWindow(TNativeWindowEvents& events) = 0;
+  virtual std::unique_ptr<TNativeTimer> CreateTimer(std::function<void()> expired) = 0;
+  virtual void SetHints(bool on, int pauseMilliseconds, int hidePauseMilliseconds) = 0;
+  // Runs the event loop until Quit; errors never leave it.
+  virtual void RunLoop() = 0;
+  virtual void Quit() = 0;
+  // Lets the end of the user's session, or a request to terminate, end the
+  // loop through the same path as closing the main window.
+  virtual void OnEndSession(std::function<void()> end) = 0;
+  // A stop-icon box with one OK, modal to all of the program's windows.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  virtual TSize ScreenSize() const = 0;
+  virtual int PixelsPerInch() const = 0;
+  // The show command the process was started with: 3 maximized, 7 minimized
+  // without activation, anything else normal.
+  virtual int StartupShowCommand() const = 0;
+  virtual std::string ProgramFileName() const = 0;
+};
+
+TNativePlatform& NativePlatform();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Native.h"
+
+// The arithmetic of fitting a window designed at 96 pixels per inch with a
+// 13-pixel text height to the user's screen, and of placing it there.
+
+// value x multiplier / divisor, rounded to the nearest whole number, halves
+// away from zero.
+int MulDiv(int value, int multiplier, int divisor);
+
+// Where a window of the given outer size sits centred on the screen; a
+// window larger than the screen starts at 0 on that axis, never below.
+TPoint CentredPosition(TSize screen, TSize window);

@@ -1,0 +1,240 @@
+// The controls on Qt widgets. The classic Windows style draws the edit box,
+// the push buttons and the check box; the speed button, the panel and the
+// image draw themselves, since no Qt style draws them the classic way.
+
+#include "QtControls.h"
+
+#include "QtPlatform.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text); }
+
+QImage ReadPixmap(std::string_view xpm) {
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(xpm.data()), static_cast<int>(xpm.size()), "XPM");
+  return image;
+}
+
+// What every control does the same way. SetState, SetPicture, SetHint and
+// TextExtent mean something for some kinds only; the others ignore them.
+template <typename Widget>
+class QtControl : public Widget, public TNativeControl {
+public:
+  QtControl(QWidget* parent, TNativeControlEvents& events) : Widget(parent), events_(events) {}
+
+  void SetBounds(int left, int top, int width, int height) override { this->setGeometry(left, top, width, height); }
+  void SetText(const std::string&) override {}
+  std::string Text() const override { return {}; }
+  void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
+  bool HasFocus() const override { return this->window()->focusWidget() == this; }
+  bool CanFocus() const override {
+    return this->focusPolicy() != Qt::NoFocus && this->isEnabled() && !this->isHidden();
+  }
+  void SetState(bool) override {}
+  bool State() const override { return false; }
+  void SetPicture(std::string_view, int) override {}
+  void SetHint(const std::string&) override {}
+  TSize TextExtent(int) const override { return {this->width(), this->height()}; }
+  void Click() override {}
+
+protected:
+  TNativeControlEvents& events_;
+};
+
+class QtEdit final : public QtControl<QLineEdit> {
+public:
+  using QtControl::QtControl;
+  void SetText(const std::string& text) override { setText(Latin1(text)); }
+  std::string Text() const override { return text().toLatin1().toStdString(); }
+  void SetState(bool readOnly) override { setReadOnly(readOnly); }
+  bool State() const override { return isReadOnly(); }
+};
+
+class QtButton final : public QtControl<QPushButton> {
+public:
+  QtButton(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
+    setAutoDefault(false);
+    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
+  }
+  void SetText(const std::string& text) override { setText(Latin1(text)); }
+  std::string Text() const override { return text().toLatin1().toStdString(); }
+  // Only the drawing: which button Enter presses is the form's decision.
+  void SetState(bool defaultFrame) override { setDefault(defaultFrame); }
+  bool State() const override { return isDefault(); }
+  void Click() override { click(); }
+};
+
+class QtCheckBox final : public QtControl<QCheckBox> {
+public:
+  QtCheckBox(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
+    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
+  }
+  void SetText(const std::string& text) override { setText(Latin1(text)); }
+  std::string Text() const override { return text().toLatin1().toStdString(); }
+  void SetState(bool checked) override { setChecked(checked); }
+  bool State() const override { return isChecked(); }
+  void Click() override { click(); }
+};
+
+// A one-pixel bevel: light at top and left, dark at bottom and right.
+void DrawBevel(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
+  p.setPen(topLeft);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(bottomRight);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+class QtSpeedButton final : public QtControl<QAbstractButton> {
+public:
+  QtSpeedButton(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
+    setFocusPolicy(Qt::NoFocus);
+    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
+  }
+
+  void SetPicture(std::string_view xpm, int glyphs) override {
+    const QImage bitmap = ReadPixmap(xpm);
+    if (bitmap.isNull() || glyphs < 1) return;
+    const QRgb transparent = bitmap.pixel(0, bitmap.height() - 1);
+    QImage face = bitmap.copy(0, 0, bitmap.width() / glyphs, bitmap.height())
+                      .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < face.height(); ++y)
+      for (int x = 0; x < face.width(); ++x)
+        if (face.pixel(x, y) == transparent) face.setPixel(x, y, qRgba(0, 0, 0, 0));
+    glyph_ = face;
+    update();
+  }
+
+  void SetHint(const std::string& hint) override {
+    setToolTip(Latin1(hint));
+    setToolTipDuration(QtBackend::HintHidePause());
+  }
+  void Click() override { click(); }
+
+protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip && !QtBackend::HintsOn()) return true;
+    return QAbstractButton::event(e);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect();
+    p.fillRect(r, pal.button());
+    const bool down = isDown();
+    if (down) {
+      DrawBevel(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
+      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark), pal.color(QPalette::Button));
+    } else {
+      DrawBevel(p, r, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
+      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
+    }
+    if (!glyph_.isNull()) {
+      const QPoint at((width() - glyph_.width()) / 2 + (down ? 1 : 0),
+                      (height() - glyph_.height()) / 2 + (down ? 1 : 0));
+      p.drawImage(at, glyph_);
+    }
+  }
+
+private:
+  QImage glyph_;
+};
+
+class QtPanel final : public QtControl<QWidget> {
+public:
+  using QtControl::QtControl;
+  void SetText(const std::string& text) override { caption_ = Latin1(text); }
+  std::string Text() const override { return caption_.toLatin1().toStdString(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect();
+    p.fillRect(r, pal.button());
+    // Lowered outside, raised inside: the classic "group" frame.
+    DrawBevel(p, r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+    DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+    if (!caption_.isEmpty()) p.drawText(r, Qt::AlignCenter, caption_);
+  }
+
+private:
+  QString caption_;
+};
+
+class QtImage final : public QtControl<QWidget> {
+public:
+  using QtControl::QtControl;
+  void SetPicture(std::string_view xpm, int) override {
+    picture_ = ReadPixmap(xpm);
+    update();
+  }
+  void SetState(bool stretch) override {
+    stretch_ = stretch;
+    update();
+  }
+  bool State() const override { return stretch_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    // Nearest-neighbour: each picture pixel becomes a solid block.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (stretch_) p.drawImage(rect(), picture_);
+    else p.drawImage(QPoint(0, 0), picture_);
+  }
+
+private:
+  QImage picture_;
+  bool stretch_ = false;
+};
+
+class QtLabel final : public QtControl<QLabel> {
+public:
+  QtLabel(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+    setTextFormat(Qt::PlainText);
+  }
+  void SetText(const std::string& text) override { setText(Latin1(text)); }
+  std::string Text() const override { return text().toLatin1().toStdString(); }
+  void SetState(bool wordWrap) override { setWordWrap(wordWrap); }
+  bool State() const override { return wordWrap(); }
+  TSize TextExtent(int width) const override {
+    const QFontMetrics metrics(font());
+    if (width <= 0) return {metrics.horizontalAdvance(text()), metrics.height()};
+    const QRect r = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, text());
+    return {r.width(), r.height()};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TNativeControl> CreateQtControl(TControlKind kind, QWidget* parent,
+                                                TNativeControlEvents& events) {
+  switch (kind) {
+    case TControlKind::Edit: return std::make_unique<QtEdit>(parent, events);
+    case TControlKind::Button: return std::make_unique<QtButton>(parent, events);
+    case TControlKind::SpeedButton: return std::make_unique<QtSpeedButton>(parent, events);
+    case TControlKind::CheckBox: return std::make_unique<QtCheckBox>(parent, events);
+    case TControlKind::Panel: return std::make_unique<QtPanel>(parent, events);
+    case TControlKind::Image: return std::make_unique<QtImage>(parent, events);
+    case TControlKind::Label: return std::make_unique<QtLabel>(parent, events);
+  }
+  return nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Native.h"
+
+#include <QMargins>
+
+// Shared state of the Qt backend, for its windows and controls.
+namespace QtBackend {
+
+// Whether tooltips show, and their timing.
+bool HintsOn();
+int HintHidePause();
+
+// The frame the window manager last put around one of our windows; an
+// estimate for the outer size of a window not shown yet.
+QMargins KnownFrameMargins();
+void RememberFrameMargins(const QMargins& margins);
+
+}  // namespace QtBackend

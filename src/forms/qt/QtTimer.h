@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Native.h"
+
+#include <QObject>
+
+#include <functional>
+
+// A precise Qt timer: Qt schedules its expiries on absolute deadlines, so
+// the periods do not drift. It belongs to no window.
+class QtTimer final : public QObject, public TNativeTimer {
+public:
+  explicit QtTimer(std::function<void()> expired) : expired_(std::move(expired)) {}
+  ~QtTimer() override { Stop(); }
+
+  bool Start(int milliseconds) override {
+    Stop();
+    id_ = startTimer(milliseconds, Qt::PreciseTimer);
+    return id_ != 0;
+  }
+
+  void Stop() override {
+    if (id_ != 0) killTimer(id_);
+    id_ = 0;
+  }
+
+protected:
+  void timerEvent(QTimerEvent*) override { expired_(); }
+
+private:
+  std::function<void()> expired_;
+  int id_ = 0;
+};

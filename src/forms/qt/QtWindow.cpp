@@ -1,0 +1,136 @@
+#include "QtWindow.h"
+
+#include "QtControls.h"
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+
+QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  SetFrame(TWindowFrame::Single);
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if ((old && old->window() == this) || (now && now->window() == this)) events_.NativeFocusChanged();
+  });
+}
+
+void QtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromLatin1(caption)); }
+
+void QtWindow::SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) {
+  setWindowIconText(QString::fromLatin1(title));
+  if (iconPixmap.empty()) return;
+  QImage icon;
+  icon.loadFromData(reinterpret_cast<const uchar*>(iconPixmap.data()), static_cast<int>(iconPixmap.size()),
+                    "XPM");
+  setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void QtWindow::SetFrame(TWindowFrame frame) {
+  // A caption and a close box only: no minimize or maximize box, and a
+  // window that cannot be resized.
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
+  flags |= frame == TWindowFrame::Dialog ? Qt::Dialog : Qt::Window;
+  frameFlags_ = flags;
+  setWindowFlags(flags | (windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void QtWindow::SetFont(const std::string& name, int pixelHeight) {
+  QFont font(QString::fromLatin1(name));
+  font.setPixelSize(pixelHeight);
+  QWidget::setFont(font);
+}
+
+int QtWindow::TextHeight() const { return QFontMetrics(font()).height(); }
+
+void QtWindow::SetClientSize(int width, int height) { setFixedSize(width, height); }
+
+void QtWindow::MoveTo(int left, int top) { move(left, top); }
+
+TPoint QtWindow::Position() const { return {pos().x(), pos().y()}; }
+
+TSize QtWindow::OuterSize() const {
+  if (isVisible()) return {frameGeometry().width(), frameGeometry().height()};
+  const QMargins frame = QtBackend::KnownFrameMargins();
+  return {width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom()};
+}
+
+void QtWindow::ShowNormal() { show(); }
+
+void QtWindow::ShowMaximized() { showMaximized(); }
+
+void QtWindow::ShowMinimizedWithoutActivation() {
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  showMinimized();
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void QtWindow::Hide() { hide(); }
+
+bool QtWindow::Visible() const { return isVisible(); }
+
+void QtWindow::BringToFrontAndActivate() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void QtWindow::SetStayOnTop(bool on) {
+  // Changing the flag makes Qt replace the native window: put the new one
+  // back where the old one was.
+  const bool wasVisible = isVisible();
+  const QPoint place = pos();
+  setWindowFlags(frameFlags_ | (on ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
+  move(place);
+  if (wasVisible) show();
+}
+
+std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,
+                                                          TNativeControlEvents& events) {
+  QWidget* parentWidget = parent ? dynamic_cast<QWidget*>(parent) : this;
+  return CreateQtControl(kind, parentWidget ? parentWidget : this, events);
+}
+
+bool QtWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) events_.NativeActivated();
+  if (e->type() == QEvent::Move || e->type() == QEvent::Show) {
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (outer != inner)
+      QtBackend::RememberFrameMargins(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                               outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+  }
+  return QWidget::event(e);
+}
+
+void QtWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  events_.NativeCloseRequested();
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers m = e->modifiers();
+  const TShiftState shift{(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
+                          (m & Qt::AltModifier) != 0};
+  TNativeKey key;
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = TNativeKey::Enter; break;
+    case Qt::Key_Escape: key = TNativeKey::Escape; break;
+    case Qt::Key_Left: key = TNativeKey::Left; break;
+    case Qt::Key_Right: key = TNativeKey::Right; break;
+    case Qt::Key_Up: key = TNativeKey::Up; break;
+    case Qt::Key_Down: key = TNativeKey::Down; break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  if (!events_.NativeKey(key, shift)) QWidget::keyPressEvent(e);
+}
+
+bool QtWindow::focusNextPrevChild(bool next) {
+  const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+  events_.NativeKey(TNativeKey::Tab, {!next, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0});
+  return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Native.h"
+
+#include <QWidget>
+
+// A form's top-level window: a fixed-size Qt window whose keys, activation
+// and close requests go to the form.
+class QtWindow final : public QWidget, public TNativeWindow {
+public:
+  explicit QtWindow(TNativeWindowEvents& events);
+
+  void SetCaption(const std::string& caption) override;
+  void SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) override;
+  void SetFrame(TWindowFrame frame) override;
+  void SetFont(const std::string& name, int pixelHeight) override;
+  int TextHeight() const override;
+  void SetClientSize(int width, int height) override;
+  void MoveTo(int left, int top) override;
+  TPoint Position() const override;
+  TSize OuterSize() const override;
+  void ShowNormal() override;
+  void ShowMaximized() override;
+  void ShowMinimizedWithoutActivation() override;
+  void Hide() override;
+  bool Visible() const override;
+  void BringToFrontAndActivate() override;
+  void SetStayOnTop(bool on) override;
+  std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
+                                                TNativeControlEvents& events) override;
+
+protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
+private:
+  TNativeWindowEvents& events_;
+  Qt::WindowFlags frameFlags_;
+};
