@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+
+#include <cstdlib>
 
 QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -42,6 +45,13 @@ void QtWindow::SetFrame(TWindowFrame frame) {
 void QtWindow::SetFont(const std::string& name, int pixelHeight) {
   QFont font(QString::fromLatin1(name));
   font.setPixelSize(pixelHeight);
+  // The classic face is a bitmap font with a single size here; on a screen
+  // that needs much larger text a scalable sans serif stands in for it, so
+  // that the windows grow with the text instead of keeping tiny letters.
+  if (std::abs(QFontInfo(font).pixelSize() - pixelHeight) > 2) {
+    font = QFont(QStringLiteral("Sans Serif"));
+    font.setPixelSize(pixelHeight);
+  }
   QWidget::setFont(font);
 }
 

@@ -1,0 +1,150 @@
+#include "WindowsTestSupport.h"
+
+#include "Exceptions.h"
+#include "Published.h"
+#include "Scaling.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace {
+
+// A form whose description the test chooses, for the loader's error paths.
+const char* probeName = "Probe";
+
+class TProbeForm : public TForm {
+public:
+  explicit TProbeForm(TComponent* Owner) : TForm(Owner) {
+    LoadDescription(probeName, {.Fields = {Field("Button1", Button1)},
+                                .Handlers = {Handler("Button1Click", this, &TProbeForm::Button1Click)}});
+  }
+  const char* ClassName() const override { return "TProbeForm"; }
+  TButton* Button1 = nullptr;
+  int Clicks = 0;
+  void Button1Click(TObject*) { ++Clicks; }
+};
+
+TProbeForm* Probe = nullptr;
+
+void CreateBrokenForm() {
+  Application->Initialize();
+  Application->SetTitle("Quentro 0.9");
+  Application->CreateForm(Probe);
+  Application->Run();
+}
+
+struct Geometry {
+  TControl* Control;
+  QRect Designed;
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() { EndProgram(); }
+
+  void aValidDescriptionBindsFieldsAndHandlers() {
+    probeName = "Probe";
+    Application->CreateForm(Probe);
+    QVERIFY(Probe != nullptr);
+    QVERIFY(Probe->Button1 != nullptr);
+    Probe->Button1->Click();
+    QCOMPARE(Probe->Clicks, 1);
+    QCOMPARE(Application->MainForm(), static_cast<TForm*>(Probe));
+  }
+
+  void badDescriptionsNameTheFormAndTheName_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown control") << "ProbeUnknownControl" << "ProbeUnknownControl: unknown control \"Button2\"";
+    QTest::newRow("unknown class") << "ProbeUnknownClass" << "ProbeUnknownClass: unknown class \"TMemo\"";
+    QTest::newRow("unknown property")
+        << "ProbeUnknownProperty" << "ProbeUnknownProperty: Button1: unknown property \"Captoin\"";
+    QTest::newRow("unknown handler") << "ProbeUnknownHandler" << "ProbeUnknownHandler: unknown handler \"Button1Clik\"";
+    QTest::newRow("missing control") << "ProbeMissingControl" << "ProbeMissingControl: no control named \"Button1\"";
+    QTest::newRow("wrong class")
+        << "ProbeWrongClass" << "ProbeWrongClass: control \"Button1\" is a TCheckBox, not what the form declares";
+    QTest::newRow("wrong form class") << "ProbeWrongFormClass" << "ProbeWrongFormClass: unknown class \"TOtherForm\"";
+    QTest::newRow("not TOML") << "ProbeBadSyntax" << "ProbeBadSyntax: cannot be read";
+    QTest::newRow("no description at all") << "ProbeNowhere" << "no resource named \"ProbeNowhere.toml\"";
+  }
+
+  void badDescriptionsNameTheFormAndTheName() {
+    QFETCH(QString, form);
+    QFETCH(QString, message);
+    const QByteArray name = form.toLatin1();
+    probeName = name.constData();
+    Probe = reinterpret_cast<TProbeForm*>(this);  // anything but null
+    try {
+      Application->CreateForm(Probe);
+      QFAIL("the description was accepted");
+    } catch (const EFormDescriptionError& error) {
+      QVERIFY2(QString::fromStdString(error.Message).startsWith(message), error.what());
+    }
+    QVERIFY(Probe == nullptr);
+    QVERIFY(Application->MainForm() == nullptr);
+  }
+
+  void aFailureBeforeTheLoopEndsWithCodeOneAndAnApplicationErrorBox() {
+    ErrorBoxes boxes;
+    probeName = "ProbeUnknownHandler";
+    QCOMPARE(RunProgram(CreateBrokenForm), 1);
+    QCOMPARE(boxes.Seen().size(), std::size_t{1});
+    QCOMPARE(boxes.Seen()[0].Title, QString("Application Error"));
+    QVERIFY(boxes.Seen()[0].Text.startsWith("Exception EFormDescriptionError in module windows_tests at "));
+    QVERIFY(boxes.Seen()[0].Text.endsWith("ProbeUnknownHandler: unknown handler \"Button1Clik\""));
+    QCOMPARE(boxes.Seen()[0].Icon, QMessageBox::Critical);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY2(!w->isVisible() || qobject_cast<QMessageBox*>(w), "a window was shown");
+  }
+
+  void aNormalEndGivesCodeZero() {
+    QCOMPARE(RunProgram([] {}), 0);
+  }
+
+  void layoutFollowsTheDescriptionsScaledByTheTextHeight() {
+    StartProgram();
+    const int textHeight = MainForm->NativeWindow().TextHeight();
+    const int dpi = NativePlatform().PixelsPerInch();
+    if (dpi == 96) QCOMPARE(textHeight, 13);
+    else QVERIFY2(textHeight != 13, "this run was meant to scale");
+    auto scaled = [&](QRect r) {
+      return QRect(MulDiv(r.x(), textHeight, 13), MulDiv(r.y(), textHeight, 13), MulDiv(r.width(), textHeight, 13),
+                   MulDiv(r.height(), textHeight, 13));
+    };
+    const std::vector<Geometry> controls = {
+        {MainForm->SpeedButton1, {103, 5, 21, 21}},     {MainForm->TimeDisplayEdit, {5, 5, 92, 21}},
+        {MainForm->StartStopButton, {5, 30, 59, 25}},   {MainForm->ResetButton, {67, 30, 57, 25}},
+        {ConfigDialog->AlwaysOnTopCheck, {8, 8, 89, 17}}, {ConfigDialog->OKButton, {7, 36, 26, 25}},
+        {ConfigDialog->CancelButton, {35, 36, 42, 25}}, {ConfigDialog->AboutButton, {80, 36, 42, 25}},
+        {AboutBox->Panel1, {8, 8, 169, 81}},            {AboutBox->ProgramIcon, {8, 8, 64, 64}},
+        {AboutBox->OKButton, {53, 94, 75, 25}}};
+    for (const Geometry& g : controls) QCOMPARE(WidgetOf(g.Control)->geometry(), scaled(g.Designed));
+
+    QCOMPARE(WindowOf(MainForm)->size(), scaled({0, 0, 128, 59}).size());
+    QCOMPARE(WindowOf(ConfigDialog)->size(), scaled({0, 0, 130, 62}).size());
+    QCOMPARE(WindowOf(AboutBox)->size(), scaled({0, 0, 182, 121}).size());
+    QCOMPARE(WindowOf(MainForm)->pos(), QPoint(211, 128));
+    QCOMPARE(WindowOf(ConfigDialog)->pos(), QPoint(364, 138));
+    QCOMPARE(WidgetOf(ConfigDialog->OKButton)->font().pixelSize(), MulDiv(11, dpi, 96));
+
+    // Labels size themselves to their text, from their designed place.
+    for (TLabel* label : {AboutBox->ProductName, AboutBox->Comments, AboutBox->Copyright, AboutBox->Version}) {
+      QWidget* w = WidgetOf(label);
+      QCOMPARE(w->x(), MulDiv(80, textHeight, 13));
+      QCOMPARE(w->height() % textHeight, 0);
+      QVERIFY(w->width() >= QFontMetrics(w->font()).horizontalAdvance(qobject_cast<QLabel*>(w)->text()));
+    }
+    QVERIFY(qobject_cast<QLabel*>(WidgetOf(AboutBox->Comments))->wordWrap());
+  }
+};
+
+int RunStartupTests(int argc, char** argv) {
+  StartupTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartupTest.moc"

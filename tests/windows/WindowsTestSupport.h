@@ -1,0 +1,75 @@
+#pragma once
+
+// Helpers for driving the program's windows through the form layer on Qt's
+// offscreen platform, the way the entry block builds them.
+
+#include "AboutBoxUnit.h"
+#include "Application.h"
+#include "ConfigBoxUnit.h"
+#include "MainUnit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+inline QWidget* WidgetOf(TControl* control) { return dynamic_cast<QWidget*>(&control->Native()); }
+inline QWidget* WindowOf(TForm* form) { return dynamic_cast<QWidget*>(&form->NativeWindow()); }
+
+// Steps 1 to 5 of the entry block, then the main window shown as Run shows
+// it, waiting until it is active. The stopwatch state is the program's
+// static state, so a fresh "process" starts it from zero.
+inline void StartProgram() {
+  ElapsedTime.Reset();
+  Application->Initialize();
+  Application->SetTitle("Quentro 0.9");
+  Application->CreateForm(MainForm);
+  Application->CreateForm(ConfigDialog);
+  Application->CreateForm(AboutBox);
+  Application->ShowMainForm(1);
+  QTRY_VERIFY(Application->ActiveForm() == MainForm);
+}
+
+inline void EndProgram() {
+  Application->Finish();
+  TTimer::NoSystemTimersForTesting = false;
+}
+
+// Waits for the forms' pending activation to settle.
+inline void Settle() { QTest::qWait(50); }
+
+// Answers every error box that appears while it lives, recording what each
+// one showed, so that no test ever leaves a box waiting.
+class ErrorBoxes {
+public:
+  struct Box {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon;
+    int Buttons;
+    bool ApplicationModal;
+  };
+
+  ErrorBoxes() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen_.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
+                       box->windowModality() == Qt::ApplicationModal});
+      box->button(QMessageBox::Ok)->click();
+    });
+    timer_.start();
+  }
+
+  const std::vector<Box>& Seen() const { return seen_; }
+
+private:
+  QTimer timer_;
+  std::vector<Box> seen_;
+};
