@@ -5,9 +5,13 @@
 add_compile_options(-Wall -Wextra -Wpedantic)
 
 if(QUENTRO_HARDEN)
-  include(CheckPIESupported)
-  check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # Position-independent executables. Qt is built for position-independent
+  # code and its data must not be copied into the executable: -fPIE code
+  # (and link-time optimisation rebuilds every object with the link's flags)
+  # crashes in Qt's signals. So everything is compiled with -fPIC and the
+  # executables are linked with -pie, which gives the same protection.
+  add_compile_options(-fPIC)
+  add_link_options(-pie)
   add_compile_options(-fstack-protector-strong)
   # FORTIFY_SOURCE needs the optimiser; redefining it would warn where a
   # toolchain already sets it, so clear any earlier value first.

@@ -134,7 +134,9 @@ void TApplication::Finish() {
   terminated_ = false;
 }
 
-int RunProgram(void (*entryBlock)()) {
+namespace {
+
+int RunEntryBlock(void (*entryBlock)()) {
   try {
     entryBlock();
     return 0;
@@ -159,4 +161,12 @@ int RunProgram(void (*entryBlock)()) {
     Application->Finish();
     return 1;
   }
+}
+
+}  // namespace
+
+int RunProgram(void (*entryBlock)()) {
+  const int exitCode = RunEntryBlock(entryBlock);
+  NativePlatform().Shutdown();
+  return exitCode;
 }

@@ -139,6 +139,9 @@ public:
   // without activation, anything else normal.
   virtual int StartupShowCommand() const = 0;
   virtual std::string ProgramFileName() const = 0;
+  // Releases the toolkit before the program returns from main; nothing of
+  // the platform is used after it.
+  virtual void Shutdown() = 0;
 };
 
 TNativePlatform& NativePlatform();

@@ -4,6 +4,12 @@
 # directly when run as root, through sudo otherwise, and when neither is
 # possible it prints the exact command to run and stops.
 
+# What every build needs: the compiler and build tools, Qt 6 Widgets, the
+# form-description reader, the test and benchmark frameworks, and the
+# classic "MS Sans Serif" face the windows are drawn in.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-wine
+                libgtest-dev libgmock-dev libbenchmark-dev)
+
 ensure_packages() {
   local missing=() package
   for package in "$@"; do

@@ -149,6 +149,13 @@ public:
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
   }
 
+  // Qt must be gone before main returns: destroyed among the static
+  // objects at exit it crashes in its own clean-up routines.
+  void Shutdown() override {
+    endSignalNotifier_.reset();
+    ownApplication_.reset();
+  }
+
 private:
   std::unique_ptr<QApplication> ownApplication_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
