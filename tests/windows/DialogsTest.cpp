@@ -78,6 +78,17 @@ private slots:
     QVERIFY(!StaysOnTopNatively());
   }
 
+  void settingTheStyleTheWindowHasLeavesTheActiveWindowAlone() {
+    MainForm->SetFormStyle(fsStayOnTop);
+    QTRY_VERIFY(Application->ActiveForm() == MainForm);
+    OpenConfigure();
+    const WId before = WindowOf(MainForm)->windowHandle()->winId();
+    MainForm->SetFormStyle(fsStayOnTop);
+    Settle();
+    QVERIFY(Application->ActiveForm() == ConfigDialog);
+    QCOMPARE(WindowOf(MainForm)->windowHandle()->winId(), before);
+  }
+
   void cancelEscapeAndCloseKeepTheStyleAndTheTickedBox_data() {
     QTest::addColumn<int>("way");
     QTest::newRow("Cancel") << 0;
