@@ -104,7 +104,9 @@ public:
   }
 
   void Quit() override {
-    if (inLoop_) QApplication::quit();
+    // exit(), not quit(): Qt 6's quit() first asks every window to close,
+    // and the forms answer a close request themselves (hide, or terminate).
+    if (inLoop_) QApplication::exit(0);
     else quitRequested_ = true;
   }
 
