@@ -174,15 +174,6 @@ void TForm::ScaleToScreen() {
   for (TControl* c : controls_) c->ScaleBy(textHeight, designedTextHeight_);
 }
 
-namespace {
-
-void RequireName(const std::string& property, const std::string& actual, const char* supported) {
-  if (actual != supported)
-    throw EFormDescriptionError("property " + property + " supports only " + supported);
-}
-
-}  // namespace
-
 void TForm::SetProperty(const std::string& name, const TPropertyValue& value,
                         const TLoadContext& context) {
   if (name == "Caption") {
@@ -213,9 +204,9 @@ void TForm::SetProperty(const std::string& name, const TPropertyValue& value,
     else if (position == "poScreenCenter") position_ = poScreenCenter;
     else throw EFormDescriptionError("unknown " + name + " \"" + position + "\"");
   } else if (name == "FormStyle") {
-    RequireName(name, AsString(value, name), "fsNormal");
+    RequireValue(name, AsString(value, name), "fsNormal");
   } else if (name == "Color") {
-    RequireName(name, AsString(value, name), "clBtnFace");
+    RequireValue(name, AsString(value, name), "clBtnFace");
   } else if (name == "PixelsPerInch") {
     designedPixelsPerInch_ = AsInt(value, name);
   } else if (name == "TextHeight") {
@@ -227,9 +218,9 @@ void TForm::SetProperty(const std::string& name, const TPropertyValue& value,
   } else if (name == "Font.Height") {
     fontHeight_ = AsInt(value, name);
   } else if (name == "Font.Charset") {
-    RequireName(name, AsString(value, name), "DEFAULT_CHARSET");
+    RequireValue(name, AsString(value, name), "DEFAULT_CHARSET");
   } else if (name == "Font.Color") {
-    RequireName(name, AsString(value, name), "clWindowText");
+    RequireValue(name, AsString(value, name), "clWindowText");
   } else if (name == "Font.Style") {
     if (!AsNames(value, name).empty()) throw EFormDescriptionError("property " + name + " supports only []");
   } else {

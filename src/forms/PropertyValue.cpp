@@ -32,3 +32,7 @@ const std::string& AsString(const TPropertyValue& value, const std::string& prop
 const std::vector<std::string>& AsNames(const TPropertyValue& value, const std::string& property) {
   return Get<std::vector<std::string>>(value, property, "a list of names");
 }
+
+void RequireValue(const std::string& property, const std::string& actual, const char* supported) {
+  if (actual != supported) throw EFormDescriptionError("property " + property + " supports only " + supported);
+}

@@ -15,3 +15,7 @@ int AsInt(const TPropertyValue& value, const std::string& property);
 bool AsBool(const TPropertyValue& value, const std::string& property);
 const std::string& AsString(const TPropertyValue& value, const std::string& property);
 const std::vector<std::string>& AsNames(const TPropertyValue& value, const std::string& property);
+
+// For settings the program supports in one value only: fails unless the
+// description asks for exactly that value.
+void RequireValue(const std::string& property, const std::string& actual, const char* supported);
