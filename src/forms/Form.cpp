@@ -45,12 +45,6 @@ void TForm::SetFormStyle(TFormStyle style) {
   if (native_->Visible()) native_->BringToFrontAndActivate();
 }
 
-TControl* TForm::FindControl(const std::string& name) const {
-  for (TControl* c : controls_)
-    if (c->Name == name) return c;
-  return nullptr;
-}
-
 TControl* TForm::ActiveControl() const {
   for (TControl* c : controls_)
     if (c->Focused()) return c;

@@ -58,7 +58,6 @@ public:
 
   // The form's controls in creation order, nested ones included.
   const std::vector<TControl*>& Controls() const { return controls_; }
-  TControl* FindControl(const std::string& name) const;
   TControl* ActiveControl() const;
   // The button Enter would press now: the focused push button, otherwise
   // the Default button.

@@ -97,7 +97,6 @@ public:
   virtual void SetClientSize(int width, int height) = 0;
   // Outer (frame) position on the screen.
   virtual void MoveTo(int left, int top) = 0;
-  virtual TPoint Position() const = 0;
   // Outer size: the client area and the frame around it, as far as known.
   virtual TSize OuterSize() const = 0;
   virtual void ShowNormal() = 0;

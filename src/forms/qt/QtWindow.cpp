@@ -61,8 +61,6 @@ void QtWindow::SetClientSize(int width, int height) { setFixedSize(width, height
 
 void QtWindow::MoveTo(int left, int top) { move(left, top); }
 
-TPoint QtWindow::Position() const { return {pos().x(), pos().y()}; }
-
 TSize QtWindow::OuterSize() const {
   if (isVisible()) return {frameGeometry().width(), frameGeometry().height()};
   const QMargins frame = QtBackend::KnownFrameMargins();

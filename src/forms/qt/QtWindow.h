@@ -17,7 +17,6 @@ public:
   int TextHeight() const override;
   void SetClientSize(int width, int height) override;
   void MoveTo(int left, int top) override;
-  TPoint Position() const override;
   TSize OuterSize() const override;
   void ShowNormal() override;
   void ShowMaximized() override;
