@@ -136,31 +136,27 @@ void TApplication::Finish() {
 
 namespace {
 
+void ShowApplicationError(const std::exception& error, void (*entryBlock)()) noexcept {
+  try {
+    NativePlatform().ShowErrorBox("Application Error",
+                                  ApplicationErrorText(error, NativePlatform().ProgramFileName(),
+                                                       reinterpret_cast<const void*>(entryBlock)));
+  } catch (...) {
+    // No box could be shown; the exit code still tells.
+  }
+}
+
 int RunEntryBlock(void (*entryBlock)()) {
   try {
     entryBlock();
     return 0;
+  } catch (const std::exception& error) {
+    ShowApplicationError(error, entryBlock);
   } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    try {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        NativePlatform().ShowErrorBox(
-            "Application Error",
-            ApplicationErrorText(e, NativePlatform().ProgramFileName(), reinterpret_cast<const void*>(entryBlock)));
-      } catch (...) {
-        const Exception unknown("Unknown error");
-        NativePlatform().ShowErrorBox(
-            "Application Error",
-            ApplicationErrorText(unknown, NativePlatform().ProgramFileName(), reinterpret_cast<const void*>(entryBlock)));
-      }
-    } catch (...) {
-      // No box could be shown; the exit code still tells.
-    }
-    Application->Finish();
-    return 1;
+    ShowApplicationError(Exception("Unknown error"), entryBlock);
   }
+  Application->Finish();
+  return 1;
 }
 
 }  // namespace

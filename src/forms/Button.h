@@ -15,7 +15,6 @@ public:
   bool Cancel = false;
   TNotifyEvent OnClick;
 
-  bool IsPushButton() const override { return true; }
   void SetProperty(const std::string& name, const TPropertyValue& value,
                    const TLoadContext& context) override;
 

@@ -33,8 +33,6 @@ public:
   bool Focused() const;
   void SetFocus();
 
-  // True for push buttons: Enter presses a focused one.
-  virtual bool IsPushButton() const { return false; }
   // Presses the control as a click would (buttons and check boxes).
   void Click();
 

@@ -53,7 +53,7 @@ TControl* TForm::ActiveControl() const {
 
 TControl* TForm::ButtonForEnter() const {
   TControl* focused = ActiveControl();
-  if (focused && focused->IsPushButton()) return focused;
+  if (dynamic_cast<TButton*>(focused)) return focused;
   for (TControl* c : controls_)
     if (auto* button = dynamic_cast<TButton*>(c); button && button->Default) return button;
   return nullptr;
@@ -93,7 +93,7 @@ void TForm::SelectNext(bool forward) {
 void TForm::UpdateDefaultFrames() {
   const TControl* enter = ButtonForEnter();
   for (TControl* c : controls_)
-    if (c->IsPushButton()) c->Native().SetState(c == enter);
+    if (dynamic_cast<TButton*>(c)) c->Native().SetState(c == enter);
 }
 
 bool TForm::NativeKey(TNativeKey key, TShiftState shift) {

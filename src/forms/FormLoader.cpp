@@ -62,7 +62,7 @@ private:
     throw EFormDescriptionError(formName_ + ": " + what);
   }
 
-  static TPropertyValue ValueOf(const toml::node& node, const std::string& name, const TFormBuilder& self) {
+  TPropertyValue ValueOf(const toml::node& node, const std::string& name) const {
     if (auto v = node.value_exact<std::int64_t>()) return *v;
     if (auto v = node.value_exact<bool>()) return *v;
     if (auto v = node.value_exact<std::string>()) return *v;
@@ -70,12 +70,12 @@ private:
       std::vector<std::string> names;
       for (const toml::node& item : *list) {
         auto text = item.value_exact<std::string>();
-        if (!text) self.Fail("property " + name + " must be a list of names");
+        if (!text) Fail("property " + name + " must be a list of names");
         names.push_back(*text);
       }
       return names;
     }
-    self.Fail("property " + name + " has a value of an unknown kind");
+    Fail("property " + name + " has a value of an unknown kind");
   }
 
   // Sets every key of the table except the structural ones; a nested table
@@ -89,7 +89,7 @@ private:
         continue;
       }
       try {
-        component.SetProperty(name, ValueOf(node, name, *this), context_);
+        component.SetProperty(name, ValueOf(node, name), context_);
       } catch (const EFormDescriptionError& error) {
         const std::string where = &component == &form_ ? "" : component.Name + ": ";
         const std::string message = error.Message;

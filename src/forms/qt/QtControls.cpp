@@ -61,30 +61,34 @@ public:
   bool State() const override { return isReadOnly(); }
 };
 
-class QtButton final : public QtControl<QPushButton> {
+// Anything Qt calls a button: it reports its clicks, can be clicked, and
+// shows its text as the caption.
+template <typename Widget>
+class QtButtonControl : public QtControl<Widget> {
 public:
-  QtButton(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
-    setAutoDefault(false);
-    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
+  QtButtonControl(QWidget* parent, TNativeControlEvents& events) : QtControl<Widget>(parent, events) {
+    QObject::connect(this, &QAbstractButton::clicked, [this] { this->events_.NativeClicked(); });
   }
-  void SetText(const std::string& text) override { setText(Latin1(text)); }
-  std::string Text() const override { return text().toLatin1().toStdString(); }
+  void SetText(const std::string& text) override { this->setText(Latin1(text)); }
+  std::string Text() const override { return this->text().toLatin1().toStdString(); }
+  void Click() override { this->click(); }
+};
+
+class QtButton final : public QtButtonControl<QPushButton> {
+public:
+  QtButton(QWidget* parent, TNativeControlEvents& events) : QtButtonControl(parent, events) {
+    setAutoDefault(false);
+  }
   // Only the drawing: which button Enter presses is the form's decision.
   void SetState(bool defaultFrame) override { setDefault(defaultFrame); }
   bool State() const override { return isDefault(); }
-  void Click() override { click(); }
 };
 
-class QtCheckBox final : public QtControl<QCheckBox> {
+class QtCheckBox final : public QtButtonControl<QCheckBox> {
 public:
-  QtCheckBox(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
-    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
-  }
-  void SetText(const std::string& text) override { setText(Latin1(text)); }
-  std::string Text() const override { return text().toLatin1().toStdString(); }
+  using QtButtonControl::QtButtonControl;
   void SetState(bool checked) override { setChecked(checked); }
   bool State() const override { return isChecked(); }
-  void Click() override { click(); }
 };
 
 // A one-pixel bevel: light at top and left, dark at bottom and right.
@@ -97,11 +101,10 @@ void DrawBevel(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottom
   p.drawLine(r.topRight(), r.bottomRight());
 }
 
-class QtSpeedButton final : public QtControl<QAbstractButton> {
+class QtSpeedButton final : public QtButtonControl<QAbstractButton> {
 public:
-  QtSpeedButton(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
+  QtSpeedButton(QWidget* parent, TNativeControlEvents& events) : QtButtonControl(parent, events) {
     setFocusPolicy(Qt::NoFocus);
-    QObject::connect(this, &QAbstractButton::clicked, [this] { events_.NativeClicked(); });
   }
 
   void SetPicture(std::string_view xpm, int glyphs) override {
@@ -121,7 +124,6 @@ public:
     setToolTip(Latin1(hint));
     setToolTipDuration(QtBackend::HintHidePause());
   }
-  void Click() override { click(); }
 
 protected:
   bool event(QEvent* e) override {
