@@ -2,8 +2,10 @@
 
 #include "Control.h"
 
-// A one-line text box. Read-only boxes can still be focused by a click, and
-// their text selected and copied.
+// A read-only one-line text box: it can be focused by a click, and its text
+// selected and copied, but only the program changes the text. The program
+// never asks the user for text, so the layer offers no editing; a
+// description that asks for an editable box (ReadOnly = false) is refused.
 class TEdit : public TControl {
 public:
   TEdit(TForm* Form, TControl* Parent);
@@ -13,12 +15,8 @@ public:
   // Replaces the shown text only when it differs, so an unchanged text
   // keeps its selection and causes no redraw.
   void SetText(const std::string& text);
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool on);
+  bool ReadOnly() const { return true; }
 
   void SetProperty(const std::string& name, const TPropertyValue& value,
                    const TLoadContext& context) override;
-
-private:
-  bool readOnly_ = false;
 };

@@ -26,6 +26,16 @@ public:
 
 TProbeForm* Probe = nullptr;
 
+// A form with one edit box, which the layer offers read-only only.
+class TProbeBoxForm : public TForm {
+public:
+  explicit TProbeBoxForm(TComponent* Owner) : TForm(Owner) {
+    LoadDescription("ProbeEditableBox", {.Fields = {Field("Edit1", Edit1)}, .Handlers = {}});
+  }
+  const char* ClassName() const override { return "TProbeBoxForm"; }
+  TEdit* Edit1 = nullptr;
+};
+
 void CreateBrokenForm() {
   Application->Initialize();
   Application->SetTitle("Quentro 0.9");
@@ -86,6 +96,16 @@ private slots:
     }
     QVERIFY(Probe == nullptr);
     QVERIFY(Application->MainForm() == nullptr);
+  }
+
+  void anEditableBoxIsRefused() {
+    TProbeBoxForm* form = nullptr;
+    try {
+      Application->CreateForm(form);
+      QFAIL("the description was accepted");
+    } catch (const EFormDescriptionError& error) {
+      QCOMPARE(error.Message, std::string("ProbeEditableBox: Edit1: property ReadOnly supports only true"));
+    }
   }
 
   void aFailureBeforeTheLoopEndsWithCodeOneAndAnApplicationErrorBox() {

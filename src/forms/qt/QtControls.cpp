@@ -1,9 +1,11 @@
-// The controls on Qt widgets. The classic Windows style draws the edit box,
-// the push buttons and the check box; the speed button, the panel and the
-// image draw themselves, since no Qt style draws them the classic way.
+// The controls on Qt widgets. The classic Windows style draws the push
+// buttons and the check box; the speed button, the panel and the image draw
+// themselves, since no Qt style draws them the classic way. The edit box has
+// a file of its own (QtEdit).
 
 #include "QtControls.h"
 
+#include "QtEdit.h"
 #include "QtPlatform.h"
 
 #include <QAbstractButton>
@@ -11,7 +13,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolTip>
@@ -50,15 +51,6 @@ public:
 
 protected:
   TNativeControlEvents& events_;
-};
-
-class QtEdit final : public QtControl<QLineEdit> {
-public:
-  using QtControl::QtControl;
-  void SetText(const std::string& text) override { setText(Latin1(text)); }
-  std::string Text() const override { return text().toLatin1().toStdString(); }
-  void SetState(bool readOnly) override { setReadOnly(readOnly); }
-  bool State() const override { return isReadOnly(); }
 };
 
 // Anything Qt calls a button: it reports its clicks, can be clicked, and

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(QuentroTimerLog, "quentro.timer", QtWarningMsg)
 
 namespace {
 
@@ -64,6 +67,14 @@ class QtPlatform final : public TNativePlatform {
 public:
   QtPlatform() {
     if (!QCoreApplication::instance()) {
+      // A running stopwatch wakes ten times a second to redraw a digit, so
+      // each wake-up must be cheap. Through shared memory every redraw
+      // brings a completion event back from the X server and wakes two
+      // threads more; through the socket it is one small request. The
+      // plain event loop does less per wake-up than GLib's. The user's own
+      // settings of either still win.
+      if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+      if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
       // The program reads no command line: Qt gets only the program name.
       static int argc = 1;
       static char name[] = "quentro";

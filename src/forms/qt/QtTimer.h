@@ -2,9 +2,14 @@
 
 #include "Native.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 
 #include <functional>
+
+// One debug line per expiry when QT_LOGGING_RULES="quentro.timer.debug=true",
+// so that a test on a real desktop can count the events the program saw.
+Q_DECLARE_LOGGING_CATEGORY(QuentroTimerLog)
 
 // A precise Qt timer: Qt schedules its expiries on absolute deadlines, so
 // the periods do not drift. It belongs to no window.
@@ -25,7 +30,10 @@ public:
   }
 
 protected:
-  void timerEvent(QTimerEvent*) override { expired_(); }
+  void timerEvent(QTimerEvent*) override {
+    qCDebug(QuentroTimerLog, "timer event");
+    expired_();
+  }
 
 private:
   std::function<void()> expired_;

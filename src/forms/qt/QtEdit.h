@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Native.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+// A read-only one-line text box drawn the classic way: a sunken two-pixel
+// frame, a white field and the text. The user can click into it, select
+// with the mouse or the keyboard, and copy (Ctrl+C, Ctrl+Insert, the context
+// menu, and the X primary selection); nothing can change the text but the
+// program.
+//
+// It is not a QLineEdit because the stopwatch replaces its text ten times a
+// second: QLineEdit lays the whole line out again and repaints all of it,
+// which costs more than everything else the program does while it counts.
+// Here a new text repaints only the characters from the first one that
+// differs, each copied from a picture drawn
+// once.
+//
+// It does not edit, scroll, drag text or show a caret.
+class QtEdit final : public QWidget, public TNativeControl {
+public:
+  QtEdit(QWidget* parent, TNativeControlEvents& events);
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetText(const std::string& text) override;
+  std::string Text() const override { return text_; }
+  void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+  bool HasFocus() const override { return window()->focusWidget() == this; }
+  bool CanFocus() const override { return isEnabled() && !isHidden(); }
+  void SetState(bool) override {}
+  bool State() const override { return true; }
+  void SetPicture(std::string_view, int) override {}
+  void SetHint(const std::string&) override {}
+  TSize TextExtent(int) const override { return {width(), height()}; }
+  void Click() override {}
+
+  QString SelectedText() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void resizeEvent(QResizeEvent* event) override;
+
+  void Layout();
+  int Boundary(int index) const { return line_.left() + offsets_[index]; }
+  int IndexAt(int x) const;
+  void Measure();
+  void Select(int anchor, int cursor);
+  void SelectAll() { Select(0, static_cast<int>(shown_.size())); }
+  bool HasSelection() const { return anchor_ != cursor_; }
+  void Copy() const;
+  void OfferPrimarySelection() const;
+  // Each character drawn once, with its background, as it looks plain and
+  // selected.
+  const QImage& Glyph(QChar c, bool selected);
+
+  std::string text_;
+  QString shown_;
+  // Measured once per font and size: the text runs ten times a second.
+  QRect line_;
+  std::array<int, 256> advances_{};  // by Latin-1 code
+  std::vector<int> offsets_{0};      // x of each character's left edge, and the end
+  int anchor_ = 0;
+  int cursor_ = 0;
+  bool selecting_ = false;
+  std::array<QImage, 512> glyphs_;  // by Latin-1 code, plain then selected; drawn when first needed
+};
