@@ -145,7 +145,7 @@ class XSession:
 
     def stacking(self):
         """Managed windows, bottom to top."""
-        value = self.prop("root", "_NET_CLIENT_LIST_STACKING") or ""
+        value = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
 
     def client_geometry(self, window):

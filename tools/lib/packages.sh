@@ -10,6 +10,11 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-wine
                 libgtest-dev libgmock-dev libbenchmark-dev)
 
+# What the desktop tests drive the program with: a virtual X server, a
+# window manager, and the tools a user's desktop offers to click, read
+# windows, the clipboard and the screen.
+TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils xclip imagemagick)
+
 ensure_packages() {
   local missing=() package
   for package in "$@"; do

@@ -1,0 +1,131 @@
+"""Quentro on a private X desktop, driven only as a user would drive it.
+
+Places are client coordinates of each window, from the form descriptions
+at 96 dpi, which is what Xvfb reports.
+"""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from xsession import XSession, XSessionError, wait_for  # noqa: E402
+
+PROGRAM = os.environ.get("QUENTRO", "quentro")
+OTHER_WINDOW = os.environ.get("OTHER_WINDOW", "other_window")
+RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+
+ZERO = "00:00:00:00.0"
+
+# Main window
+TIME_BOX = (50, 15)
+START_STOP = (34, 42)
+RESET = (95, 42)
+OPTIONS = (113, 15)
+# Configure dialog
+ALWAYS_ON_TOP = (14, 16)
+CONFIGURE_OK = (20, 48)
+CANCEL = (56, 48)
+ABOUT = (101, 48)
+# About box
+ABOUT_OK = (90, 106)
+
+
+def tenths(text):
+    """The tenths of a second a time text stands for."""
+    clock, tenth = text.split(".")
+    days, hours, minutes, seconds = (int(part) for part in clock.split(":"))
+    return (((days * 24 + hours) * 60 + minutes) * 60 + seconds) * 10 + int(tenth)
+
+
+class Quentro:
+    """One run of the program in a session."""
+
+    def __init__(self, session, log_timer_events=False):
+        self.x = session
+        env = {}
+        self.log = None
+        if log_timer_events:
+            env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
+            self.log = os.path.join(session.scratch, f"timer-{time.monotonic_ns()}.log")
+        stderr = open(self.log, "w") if self.log else None
+        self.process = session.spawn([PROGRAM], env=env, **({"stderr": stderr} if stderr else {}))
+        if stderr:
+            stderr.close()
+        self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
+
+    def window(self, title):
+        """The visible window of this program with that title, or None."""
+        mine = set(self.x.visible_windows(pid=self.process.pid))
+        return next((w for w in self.x.visible_windows(title) if w in mine), None)
+
+    def wait_window(self, title):
+        return wait_for(lambda: self.window(title), timeout=10, what=f'the window "{title}"')
+
+    def refresh_main(self):
+        # Changing the stay-on-top style gives the main window a new X window.
+        self.main = wait_for(lambda: self.window("Quentro"), timeout=10, what="the main window")
+        return self.main
+
+    def click(self, window, place):
+        self.x.click(window, *place)
+
+    def timer_events(self):
+        with open(self.log) as log:
+            return sum(1 for line in log if "timer event" in line)
+
+    def read_time(self):
+        """Selects the display's text and copies it, as a user would.
+
+        A tick between the selection and the copy replaces the text and
+        drops the selection, so the copy copies nothing: a marker on the
+        clipboard shows that, and the read is tried again.
+        """
+        for attempt in range(20):
+            marker = f"marker-{attempt}-{time.monotonic_ns()}"
+            self.x.set_clipboard(marker)
+            self.click(self.main, TIME_BOX)
+            self.x.key("ctrl+a", "ctrl+c")
+            try:
+                text = wait_for(lambda: (lambda t: t if t != marker else None)(self.x.clipboard()),
+                                timeout=0.5, what="the copied time")
+                return text
+            except XSessionError:
+                continue
+        raise XSessionError("the time could not be copied")
+
+    def end(self, timeout=5):
+        """Waits for the program to end; its exit code."""
+        return self.process.wait(timeout=timeout)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=5)
+
+
+class DesktopTestCase(unittest.TestCase):
+    """A private desktop for the test class, a fresh program for each test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.x.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.stop()
+
+    def start(self, **kwargs):
+        app = Quentro(self.x, **kwargs)
+        self.addCleanup(app.close)
+        # Let the start-up activation settle before the first input.
+        time.sleep(0.3)
+        return app
+
+    def assertEventually(self, predicate, what, timeout=3.0):
+        try:
+            wait_for(predicate, timeout=timeout, what=what)
+        except XSessionError as error:
+            self.fail(str(error))

@@ -1,0 +1,74 @@
+import time
+import unittest
+
+from quentro_desktop import (ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, OTHER_WINDOW, START_STOP,
+                             DesktopTestCase, tenths)
+
+ABOVE = "_NET_WM_STATE_ABOVE"
+
+
+class AlwaysOnTopTest(DesktopTestCase):
+    def setUp(self):
+        self.app = self.start()
+        # Another program's window, a little larger than ours and over it.
+        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"])
+        self.addCleanup(self.other_process.terminate)
+        self.other = self.x.wait_window("Other program")
+        self.x.activate(self.app.main)
+
+    def configure(self, tick, leave=CONFIGURE_OK):
+        app = self.app
+        app.click(app.main, OPTIONS)
+        dialog = app.wait_window("Configure")
+        if tick:
+            app.click(dialog, ALWAYS_ON_TOP)
+        if leave == "Escape":
+            self.x.activate(dialog)
+            self.x.key("Escape")
+        else:
+            app.click(dialog, leave)
+        self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+        return app.refresh_main()
+
+    def is_above_other(self, main):
+        stack = self.x.stacking()
+        return stack.index(main) > stack.index(self.other)
+
+    def test_ok_puts_the_window_above_others_and_back(self):
+        app = self.app
+        app.click(app.main, START_STOP)
+        place = self.x.outer_geometry(app.main)
+        shown = tenths(app.read_time())
+
+        main = self.configure(tick=True)
+        self.assertIn(ABOVE, self.x.net_wm_state(main))
+        self.assertEqual(self.x.outer_geometry(main), place)
+        self.assertEqual(self.x.active_window(), main)
+        time.sleep(0.3)
+        self.assertGreater(tenths(app.read_time()), shown, "the count goes on")
+
+        self.x.activate(self.other)
+        time.sleep(0.2)
+        self.assertEqual(self.x.active_window(), self.other)
+        self.assertTrue(self.is_above_other(main), "ours stays above the active program")
+
+        main = self.configure(tick=True)  # clears the box
+        self.assertNotIn(ABOVE, self.x.net_wm_state(main))
+        self.assertEqual(self.x.outer_geometry(main), place)
+        self.x.activate(self.other)
+        self.assertEventually(lambda: not self.is_above_other(main), "the other window to cover ours")
+
+    def test_cancel_and_escape_change_nothing_and_keep_the_box(self):
+        app = self.app
+        first = app.main
+        for leave in (CANCEL, "Escape"):
+            main = self.configure(tick=leave == CANCEL, leave=leave)
+            self.assertEqual(main, first, "the window is not re-created")
+            self.assertNotIn(ABOVE, self.x.net_wm_state(main))
+        # The box stayed ticked through both: OK alone now applies it.
+        main = self.configure(tick=False)
+        self.assertIn(ABOVE, self.x.net_wm_state(main))
+
+
+if __name__ == "__main__":
+    unittest.main()
