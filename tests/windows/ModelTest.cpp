@@ -1,0 +1,180 @@
+// Long random use of the real forms, checked after every action against a
+// small model of what the user should see. The model counts timer events
+// and formats the count with integer arithmetic: it shares nothing with
+// the engine.
+//
+// QUENTRO_MODEL_SEED picks the seed ("random" for a fresh one; a fixed one
+// otherwise), QUENTRO_MODEL_ACTIONS the number of actions.
+
+#include "WindowsTestSupport.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+struct Model {
+  std::int64_t Ticks = 0;
+  bool Running = false;
+  bool ConfigShown = false;
+  bool AboutShown = false;
+  bool BoxTicked = false;
+  bool StaysOnTop = false;
+
+  std::string Text() const {
+    char text[32];
+    const std::int64_t seconds = Ticks / 10;
+    std::snprintf(text, sizeof text, "%02" PRId64 ":%02" PRId64 ":%02" PRId64 ":%02" PRId64 ".%" PRId64,
+                  seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, Ticks % 10);
+    return text;
+  }
+};
+
+std::uint64_t SeedFromEnvironment() {
+  const char* seed = std::getenv("QUENTRO_MODEL_SEED");
+  if (!seed || !*seed) return 20261215;
+  if (std::string(seed) == "random") return std::random_device{}();
+  return std::strtoull(seed, nullptr, 10);
+}
+
+int ActionsFromEnvironment() {
+  const char* actions = std::getenv("QUENTRO_MODEL_ACTIONS");
+  return actions && *actions ? std::atoi(actions) : 10000;
+}
+
+void Deliver(int events) {
+  for (int i = 0; i < events; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+}
+
+}  // namespace
+
+class ModelTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { StartProgram(); }
+  void cleanup() { EndProgram(); }
+
+  void randomUseAlwaysShowsTheModelsTime() {
+    const std::uint64_t seed = SeedFromEnvironment();
+    const int count = ActionsFromEnvironment();
+    std::mt19937_64 random(seed);
+    Model model;
+    std::vector<std::string> done;
+
+    // Real timer events may arrive too while the loop runs: they count,
+    // and only a running stopwatch may get them.
+    std::int64_t unexpected = 0, most = 0;
+    const TNotifyEvent onTimer = MainForm->Timer1->OnTimer;
+    MainForm->Timer1->OnTimer = [&](TObject* sender) {
+      if (!model.Running) ++unexpected;
+      ++model.Ticks;
+      onTimer(sender);
+    };
+
+    for (int step = 0; step < count; ++step) {
+      // Weights: the common clicks and single timer events often; a reset
+      // rarely, so that counts grow past minutes and hours now and then.
+      const int roll = static_cast<int>(random() % 100);
+      std::string action;
+      if (roll < 12) {
+        action = "Start/Stop";
+        MainForm->StartStopButton->Click();
+        model.Running = !model.Running;
+      } else if (roll < 14) {
+        action = "Reset";
+        MainForm->ResetButton->Click();
+        model.Running = false;
+        model.Ticks = 0;
+      } else if (roll < 45) {
+        action = "timer event";
+        if (model.Running) Deliver(1);
+      } else if (roll < 46) {
+        const int events = static_cast<int>(random() % 40000);
+        action = "timer events x" + std::to_string(events);
+        if (model.Running) Deliver(events);
+      } else if (roll < 54) {
+        action = "options button";
+        MainForm->SpeedButton1->Click();
+        model.ConfigShown = true;
+      } else if (roll < 62) {
+        action = "tick or untick";
+        if (model.ConfigShown) {
+          ConfigDialog->AlwaysOnTopCheck->Click();
+          model.BoxTicked = !model.BoxTicked;
+        }
+      } else if (roll < 68) {
+        action = "OK";
+        if (model.ConfigShown) {
+          ConfigDialog->OKButton->Click();
+          model.StaysOnTop = model.BoxTicked;
+          model.ConfigShown = false;
+        }
+      } else if (roll < 72) {
+        action = "Cancel";
+        if (model.ConfigShown) {
+          ConfigDialog->CancelButton->Click();
+          model.ConfigShown = false;
+        }
+      } else if (roll < 77) {
+        action = "Escape in the Configure dialog";
+        if (model.ConfigShown) {
+          QTest::keyClick(WindowOf(ConfigDialog), Qt::Key_Escape);
+          model.ConfigShown = false;
+        }
+      } else if (roll < 80) {
+        action = "Escape in the About box";
+        if (model.AboutShown) QTest::keyClick(WindowOf(AboutBox), Qt::Key_Escape);
+      } else if (roll < 87) {
+        action = "About";
+        if (model.ConfigShown) {
+          ConfigDialog->AboutButton->Click();
+          model.AboutShown = true;
+        }
+      } else if (roll < 92) {
+        action = "About's OK";
+        if (model.AboutShown) {
+          AboutBox->OKButton->Click();
+          model.AboutShown = false;
+        }
+      } else if (roll < 96) {
+        action = "close the Configure dialog";
+        WindowOf(ConfigDialog)->close();
+        model.ConfigShown = false;
+      } else {
+        action = "close the About box";
+        WindowOf(AboutBox)->close();
+        model.AboutShown = false;
+      }
+      done.push_back(action);
+      most = std::max(most, model.Ticks);
+      QCoreApplication::processEvents();
+
+      const bool agrees = MainForm->TimeDisplayEdit->Text() == model.Text() && unexpected == 0 &&
+                          MainForm->Timer1->Enabled() == model.Running &&
+                          ConfigDialog->Visible() == model.ConfigShown && AboutBox->Visible() == model.AboutShown &&
+                          ConfigDialog->AlwaysOnTopCheck->Checked() == model.BoxTicked &&
+                          MainForm->FormStyle() == (model.StaysOnTop ? fsStayOnTop : fsNormal);
+      if (!agrees) {
+        std::fprintf(stderr, "Diverged after action %d with seed %" PRIu64 "; the actions:\n", step + 1, seed);
+        for (std::size_t i = 0; i < done.size(); ++i) std::fprintf(stderr, "  %zu. %s\n", i + 1, done[i].c_str());
+        std::fprintf(stderr, "shown \"%s\", expected \"%s\"\n", MainForm->TimeDisplayEdit->Text().c_str(),
+                     model.Text().c_str());
+        QFAIL("the program and the model disagree");
+      }
+    }
+    model.Ticks = most;
+    std::fprintf(stderr, "%d actions with seed %" PRIu64 " agreed; the longest count showed %s\n", count, seed,
+                 model.Text().c_str());
+  }
+};
+
+int RunModelTests(int argc, char** argv) {
+  ModelTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ModelTest.moc"
