@@ -34,34 +34,44 @@ QtEdit::QtEdit(QWidget* parent, TNativeControlEvents&) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);
   setCursor(Qt::IBeamCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  Layout();
 }
 
 void QtEdit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
+// Measured when first needed, so that nothing is measured in a font the box
+// is not going to use; characters are measured as they first appear.
 void QtEdit::Layout() {
+  if (laidOut_) return;
+  laidOut_ = true;
   const QFontMetrics metrics = fontMetrics();
   const QRect inner = rect().adjusted(FrameWidth + HorizontalMargin, FrameWidth + VerticalMargin,
                                       -FrameWidth - HorizontalMargin, -FrameWidth - VerticalMargin);
   line_ = QRect(inner.left(), inner.top() + (inner.height() - metrics.height() + 1) / 2, inner.width(),
                 metrics.height());
-  for (int code = 0; code < 256; ++code) advances_[code] = metrics.horizontalAdvance(QChar(code));
+  advances_.fill(-1);
   glyphs_.fill(QImage());
   Measure();
 }
 
+int QtEdit::Advance(QChar c) {
+  int& advance = advances_[c.unicode() & 0xFF];
+  if (advance < 0) advance = fontMetrics().horizontalAdvance(c);
+  return advance;
+}
+
 void QtEdit::Measure() {
   offsets_.assign(1, 0);
-  for (QChar c : shown_) offsets_.push_back(offsets_.back() + advances_[c.unicode() & 0xFF]);
+  for (QChar c : shown_) offsets_.push_back(offsets_.back() + Advance(c));
 }
 
 void QtEdit::resizeEvent(QResizeEvent* event) {
-  Layout();
+  laidOut_ = false;
   QWidget::resizeEvent(event);
 }
 
 void QtEdit::SetText(const std::string& text) {
   if (text == text_) return;
+  Layout();
   const QString next = QString::fromLatin1(text);
   const int oldEnd = offsets_.back();
   int same = 0;
@@ -94,9 +104,9 @@ QString QtEdit::SelectedText() const {
 const QImage& QtEdit::Glyph(QChar c, bool selected) {
   const int code = c.unicode() & 0xFF;
   QImage& glyph = glyphs_[selected ? 256 + code : code];
-  if (glyph.isNull() && advances_[code] > 0) {
+  if (glyph.isNull() && Advance(c) > 0) {
     const QPalette& pal = palette();
-    glyph = QImage(advances_[code], line_.height(), QImage::Format_RGB32);
+    glyph = QImage(Advance(c), line_.height(), QImage::Format_RGB32);
     glyph.fill(pal.color(selected ? QPalette::Highlight : QPalette::Base));
     QPainter p(&glyph);
     p.setFont(font());
@@ -107,6 +117,7 @@ const QImage& QtEdit::Glyph(QChar c, bool selected) {
 }
 
 void QtEdit::paintEvent(QPaintEvent* event) {
+  Layout();
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect area = event->rect();
@@ -132,13 +143,14 @@ void QtEdit::paintEvent(QPaintEvent* event) {
 
 void QtEdit::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
-    Layout();
+    laidOut_ = false;
     update();
   }
   QWidget::changeEvent(event);
 }
 
-int QtEdit::IndexAt(int x) const {
+int QtEdit::IndexAt(int x) {
+  Layout();
   // The nearest character edge.
   int best = 0;
   for (int i = 1; i < static_cast<int>(offsets_.size()); ++i)
@@ -148,6 +160,7 @@ int QtEdit::IndexAt(int x) const {
 
 void QtEdit::Select(int anchor, int cursor) {
   if (anchor == anchor_ && cursor == cursor_) return;
+  Layout();
   anchor_ = anchor;
   cursor_ = cursor;
   update(line_);

@@ -59,7 +59,8 @@ private:
 
   void Layout();
   int Boundary(int index) const { return line_.left() + offsets_[index]; }
-  int IndexAt(int x) const;
+  int IndexAt(int x);
+  int Advance(QChar c);
   void Measure();
   void Select(int anchor, int cursor);
   void SelectAll() { Select(0, static_cast<int>(shown_.size())); }
@@ -72,7 +73,8 @@ private:
 
   std::string text_;
   QString shown_;
-  // Measured once per font and size: the text runs ten times a second.
+  // Measured once per font and size: the text changes ten times a second.
+  bool laidOut_ = false;
   QRect line_;
   std::array<int, 256> advances_{};  // by Latin-1 code
   std::vector<int> offsets_{0};      // x of each character's left edge, and the end
