@@ -3,7 +3,7 @@
 
     bench/desktop_benchmark.py [--program build/release/src/quentro]
                                [--only fidelity,cpu,idle,startup,memory]
-                               [--minutes 10] [--runs 7]
+                               [--minutes 10] [--load both|idle|busy] [--runs 7]
 
 Each measurement starts its own Xvfb with openbox, runs the real program and
 drives it as a user would (xdotool, the clipboard). It prints a table of the
@@ -33,10 +33,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
+from quentro_desktop import START_STOP, ZERO, read_time, tenths  # noqa: E402
 from xsession import XSession, wait_for  # noqa: E402
-
-START_STOP = (34, 42)
-TIME_BOX = (50, 15)
 
 
 def cpu_seconds(pid):
@@ -75,25 +74,6 @@ def start_program(x, argv, title):
     window = wait_for(lambda: (x.visible_windows(title) or [None])[0], timeout=30, interval=0.002,
                       what=f'"{title}"')
     return process, window, time.monotonic() - launched
-
-
-def read_time(x, window):
-    for attempt in range(20):
-        marker = f"marker-{attempt}"
-        x.set_clipboard(marker)
-        x.click(window, *TIME_BOX)
-        x.key("ctrl+a", "ctrl+c")
-        time.sleep(0.2)
-        text = x.clipboard()
-        if text != marker:
-            return text
-    raise RuntimeError("the time could not be copied")
-
-
-def tenths(text):
-    clock, tenth = text.split(".")
-    days, hours, minutes, seconds = (int(part) for part in clock.split(":"))
-    return (((days * 24 + hours) * 60 + minutes) * 60 + seconds) * 10 + int(tenth)
 
 
 def count_for(program, minutes, loaded):
@@ -153,7 +133,7 @@ def startups_and_memory(program, plain_window, runs):
         for _ in range(runs):
             for name, argv, title in compared:
                 process, window, seconds = start_program(x, argv, title)
-                if name == "quentro" and read_time(x, window) != "00:00:00:00.0":
+                if name == "quentro" and read_time(x, window) != ZERO:
                     raise RuntimeError("the window did not show the zero time")
                 time.sleep(1)
                 times[name].append(seconds)
@@ -165,6 +145,19 @@ def startups_and_memory(program, plain_window, runs):
             {name: statistics.median(v) for name, v in memory.items()})
 
 
+class Table:
+    """Prints each row as soon as it is measured: a long run that fails
+    later keeps what it measured."""
+
+    def __init__(self):
+        print("| measure | figure | target |")
+        print("|---|---|---|", flush=True)
+
+    def append(self, row):
+        measure, figure, target = row
+        print(f"| {measure} | {figure} | {target} |", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "release", "src", "quentro"))
@@ -173,13 +166,15 @@ def main():
                         help="a plain Qt 6 window program, for scale")
     parser.add_argument("--only", default="fidelity,cpu,idle,startup,memory")
     parser.add_argument("--minutes", type=int, default=10)
+    parser.add_argument("--load", choices=("both", "idle", "busy"), default="both",
+                        help="count on an idle machine, with the other core busy, or both")
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     wanted = set(args.only.split(","))
-    rows = []
+    rows = Table()
 
     if wanted & {"fidelity", "cpu"}:
-        for loaded in (False, True):
+        for loaded in {"both": (False, True), "idle": (False,), "busy": (True,)}[args.load]:
             fidelity, lost, per_minute = count_for(args.program, args.minutes, loaded)
             label = "other core busy" if loaded else "idle"
             if "fidelity" in wanted:
@@ -205,11 +200,6 @@ def main():
                 rows.append((f"resident set after start-up, {name}", f"{memory[name]:.1f} MB",
                              "<= 30 MB" if name == "quentro" else ""))
 
-    width = max(len(r[0]) for r in rows)
-    print(f"| {'measure':<{width}} | figure | target |")
-    print(f"|{'-' * (width + 2)}|---|---|")
-    for measure, figure, target in rows:
-        print(f"| {measure:<{width}} | {figure} | {target} |")
 
 
 if __name__ == "__main__":

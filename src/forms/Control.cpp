@@ -35,5 +35,6 @@ void TControl::SetProperty(const std::string& name, const TPropertyValue& value,
   else if (name == "Height") Height = AsInt(value, name);
   else if (name == "TabOrder") TabOrder = AsInt(value, name);
   else if (name == "TabStop") TabStop = AsBool(value, name);
+  else if (name == "AccessibleName") Native().SetAccessibleName(AsString(value, name));
   else TComponent::SetProperty(name, value, context);
 }

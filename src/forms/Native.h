@@ -78,6 +78,8 @@ public:
   // by side in it.
   virtual void SetPicture(std::string_view pixmap, int glyphs) = 0;
   virtual void SetHint(const std::string& hint) = 0;
+  // What a screen reader calls the control, where its caption says nothing.
+  virtual void SetAccessibleName(const std::string& name) = 0;
   // The size a label needs for its text within the given width.
   virtual TSize TextExtent(int width) const = 0;
   // Presses a button or check box as a mouse click would.

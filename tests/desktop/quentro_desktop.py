@@ -39,12 +39,32 @@ def tenths(text):
     return (((days * 24 + hours) * 60 + minutes) * 60 + seconds) * 10 + int(tenth)
 
 
+def read_time(x, window):
+    """Selects the display's text in window and copies it, as a user would.
+
+    A tick between the selection and the copy replaces the text and drops
+    the selection, so the copy copies nothing: a marker on the clipboard
+    shows that, and the read is tried again.
+    """
+    for attempt in range(20):
+        marker = f"marker-{attempt}-{time.monotonic_ns()}"
+        x.set_clipboard(marker)
+        x.click(window, *TIME_BOX)
+        x.key("ctrl+a", "ctrl+c")
+        try:
+            return wait_for(lambda: (lambda text: text if text != marker else None)(x.clipboard()),
+                            timeout=0.5, what="the copied time")
+        except XSessionError:
+            continue
+    raise XSessionError("the time could not be copied")
+
+
 class Quentro:
     """One run of the program in a session."""
 
-    def __init__(self, session, log_timer_events=False):
+    def __init__(self, session, log_timer_events=False, env=None):
         self.x = session
-        env = {}
+        env = dict(env or {})
         self.log = None
         if log_timer_events:
             env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
@@ -76,24 +96,7 @@ class Quentro:
             return sum(1 for line in log if "timer event" in line)
 
     def read_time(self):
-        """Selects the display's text and copies it, as a user would.
-
-        A tick between the selection and the copy replaces the text and
-        drops the selection, so the copy copies nothing: a marker on the
-        clipboard shows that, and the read is tried again.
-        """
-        for attempt in range(20):
-            marker = f"marker-{attempt}-{time.monotonic_ns()}"
-            self.x.set_clipboard(marker)
-            self.click(self.main, TIME_BOX)
-            self.x.key("ctrl+a", "ctrl+c")
-            try:
-                text = wait_for(lambda: (lambda t: t if t != marker else None)(self.x.clipboard()),
-                                timeout=0.5, what="the copied time")
-                return text
-            except XSessionError:
-                continue
-        raise XSessionError("the time could not be copied")
+        return read_time(self.x, self.main)
 
     def end(self, timeout=5):
         """Waits for the program to end; its exit code."""

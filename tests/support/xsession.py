@@ -73,12 +73,18 @@ class XSession:
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
         if self.window_manager:
-            self.spawn(["openbox", "--sm-disable"])
+            log_path = os.path.join(self.scratch, "openbox.log")
+            with open(log_path, "w") as log:
+                self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
             # A window mapped while openbox is still starting can stay
             # unmanaged: wait until it announces itself.
-            wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                     check=False),
-                     what="openbox to start")
+            try:
+                wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                         check=False),
+                         timeout=20, what="openbox to start")
+            except XSessionError as error:
+                with open(log_path) as log:
+                    raise XSessionError(f"{error}; openbox said: {log.read().strip()}") from None
 
     def spawn(self, argv, env=None, with_display=True, **kwargs):
         """Starts a process in the session; stop() ends it."""

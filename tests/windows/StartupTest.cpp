@@ -1,6 +1,7 @@
 #include "WindowsTestSupport.h"
 
 #include "Exceptions.h"
+#include "QtPlatformChoice.h"
 #include "Published.h"
 #include "Scaling.h"
 
@@ -96,6 +97,31 @@ private slots:
     }
     QVERIFY(Probe == nullptr);
     QVERIFY(Application->MainForm() == nullptr);
+  }
+
+  void waylandSessionsRunThroughXWhereverThereIsX_data() {
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("x11Display");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("Wayland with XWayland runs through X") << "" << "wayland-0" << ":0" << "wayland" << "xcb";
+    QTest::newRow("Wayland without X runs natively") << "" << "wayland-0" << "" << "wayland" << "wayland";
+    QTest::newRow("the session type alone means Wayland") << "" << "" << ":1" << "wayland" << "xcb";
+    QTest::newRow("an X session is left to Qt") << "" << "" << ":0" << "x11" << "";
+    QTest::newRow("the user's own choice stands") << "wayland" << "wayland-0" << ":0" << "wayland" << "";
+    QTest::newRow("no display at all is left to Qt") << "" << "" << "" << "" << "";
+  }
+
+  void waylandSessionsRunThroughXWhereverThereIsX() {
+    QFETCH(QString, requested);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, x11Display);
+    QFETCH(QString, sessionType);
+    QFETCH(QString, chosen);
+    const std::string r = requested.toStdString(), w = waylandDisplay.toStdString(), x = x11Display.toStdString(),
+                      t = sessionType.toStdString();
+    QCOMPARE(QString::fromStdString(std::string(ChooseQtPlatform(r, w, x, t))), chosen);
   }
 
   void anEditableBoxIsRefused() {

@@ -13,7 +13,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-win
 # What the desktop tests drive the program with: a virtual X server, a
 # window manager, and the tools a user's desktop offers to click, read
 # windows, the clipboard and the screen.
-TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils xclip imagemagick)
+# And what checks the package, the accessibility tree and Wayland: the
+# Debian package tools, the desktop-entry and AppStream validators, a
+# private session bus with the AT-SPI registry and its Python client, and
+# the weston compositor with XWayland and Qt's Wayland platform.
+TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils xclip imagemagick
+               dpkg-dev lintian desktop-file-utils appstream
+               dbus at-spi2-core python3-pyatspi
+               weston xwayland qt6-wayland)
 
 ensure_packages() {
   local missing=() package

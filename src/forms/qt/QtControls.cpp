@@ -5,6 +5,8 @@
 
 #include "QtControls.h"
 
+#include "QtBevel.h"
+
 #include "QtEdit.h"
 #include "QtPlatform.h"
 
@@ -46,6 +48,7 @@ public:
   bool State() const override { return false; }
   void SetPicture(std::string_view, int) override {}
   void SetHint(const std::string&) override {}
+  void SetAccessibleName(const std::string& name) override { this->setAccessibleName(Latin1(name)); }
   TSize TextExtent(int) const override { return {this->width(), this->height()}; }
   void Click() override {}
 
@@ -82,16 +85,6 @@ public:
   void SetState(bool checked) override { setChecked(checked); }
   bool State() const override { return isChecked(); }
 };
-
-// A one-pixel bevel: light at top and left, dark at bottom and right.
-void DrawBevel(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottomRight);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
 
 class QtSpeedButton final : public QtButtonControl<QAbstractButton> {
 public:

@@ -1,5 +1,8 @@
 #include "QtEdit.h"
 
+#include "QtBevel.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,15 +21,6 @@ namespace {
 constexpr int FrameWidth = 2;
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
-
-void DrawBevel(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottomRight);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
 
 }  // namespace
 
@@ -79,6 +73,7 @@ void QtEdit::SetText(const std::string& text) {
 
   // A new text ends any selection and puts the cursor at its end.
   const bool hadSelection = HasSelection();
+  const QString old = shown_;
   text_ = text;
   shown_ = next;
   Measure();
@@ -94,6 +89,15 @@ void QtEdit::SetText(const std::string& text) {
     changed = QRect(from, line_.top(), to - from, line_.height()) & line_;
   }
   if (isVisible() && !changed.isEmpty()) repaint(changed);
+  if (QAccessible::isActive()) {
+    QAccessibleTextUpdateEvent update(this, 0, old, shown_);
+    QAccessible::updateAccessibility(&update);
+  }
+}
+
+QRect QtEdit::CharacterRect(int index) {
+  Layout();
+  return QRect(Boundary(index), line_.top(), Boundary(index + 1) - Boundary(index), line_.height());
 }
 
 QString QtEdit::SelectedText() const {
@@ -164,6 +168,11 @@ void QtEdit::Select(int anchor, int cursor) {
   anchor_ = anchor;
   cursor_ = cursor;
   update(line_);
+  if (QAccessible::isActive()) {
+    QAccessibleTextSelectionEvent selected(this, SelectionStart(), SelectionEnd());
+    selected.setCursorPosition(cursor_);
+    QAccessible::updateAccessibility(&selected);
+  }
 }
 
 void QtEdit::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -38,10 +39,19 @@ public:
   bool State() const override { return true; }
   void SetPicture(std::string_view, int) override {}
   void SetHint(const std::string&) override {}
+  void SetAccessibleName(const std::string& name) override { setAccessibleName(QString::fromLatin1(name)); }
   TSize TextExtent(int) const override { return {width(), height()}; }
   void Click() override {}
 
   QString SelectedText() const;
+  const QString& Shown() const { return shown_; }
+  int SelectionStart() const { return std::min(anchor_, cursor_); }
+  int SelectionEnd() const { return std::max(anchor_, cursor_); }
+  int Cursor() const { return cursor_; }
+  // For assistive technology: a character's place, and the character at a
+  // place, in the box's coordinates.
+  QRect CharacterRect(int index);
+  int CharacterAt(QPoint point) { return IndexAt(point.x()); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

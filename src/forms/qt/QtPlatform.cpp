@@ -4,9 +4,12 @@
 
 #include "QtPlatform.h"
 
+#include "QtAccessible.h"
+#include "QtPlatformChoice.h"
 #include "QtTimer.h"
 #include "QtWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +22,8 @@
 #include <QStyleFactory>
 
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,6 +61,11 @@ QPalette ClassicPalette() {
   return p;
 }
 
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 int endSignalPipe[2] = {-1, -1};
 
 void SignalToPipe(int) {
@@ -75,6 +85,10 @@ public:
       // settings of either still win.
       if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
       if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+      const std::string_view platform =
+          ChooseQtPlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY"),
+                           Environment("XDG_SESSION_TYPE"));
+      if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), platform.size()));
       // The program reads no command line: Qt gets only the program name.
       static int argc = 1;
       static char name[] = "quentro";
@@ -82,6 +96,7 @@ public:
       ownApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    QAccessible::installFactory(&QtAccessibleFactory);
     // Wine's fonts package carries the classic bitmap face under its real
     // name; fontconfig does not look in that folder, so register it here.
     const QString classicFont = "/usr/share/wine/fonts/ms_sans_serif.ttf";

@@ -1,0 +1,32 @@
+"""Prints the accessibility tree of the running quentro as JSON lines, as a
+screen reader sees it through AT-SPI. Runs under Debian's own python3,
+where python3-pyatspi lives."""
+
+import json
+import sys
+
+import pyatspi
+
+
+def walk(node, depth, out):
+    try:
+        text = node.queryText().getText(0, -1)
+    except NotImplementedError:
+        text = None
+    out.append({"depth": depth, "role": node.getRoleName(), "name": node.name, "text": text})
+    for child in node:
+        if child is not None:
+            walk(child, depth + 1, out)
+
+
+def main():
+    desktop = pyatspi.Registry.getDesktop(0)
+    out = []
+    for application in desktop:
+        if application is not None and application.name == sys.argv[1]:
+            walk(application, 0, out)
+    print(json.dumps(out))
+
+
+if __name__ == "__main__":
+    main()

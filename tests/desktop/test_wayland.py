@@ -1,0 +1,75 @@
+"""The program in a Wayland session, with Debian's weston compositor run
+headless: through XWayland when there is an X server, natively when
+there is none."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from quentro_desktop import PROGRAM
+from xsession import wait_for
+
+SOCKET = "quentro-wayland"
+
+
+class WaylandTest(unittest.TestCase):
+    def start_weston(self, xwayland):
+        runtime = tempfile.mkdtemp(prefix="quentro-wayland-")
+        self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+        log = os.path.join(runtime, "weston.log")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
+        env["XDG_RUNTIME_DIR"] = runtime
+        argv = ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0", f"--log={log}"]
+        if xwayland:
+            argv.append("--xwayland")
+        weston = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop, weston)
+        wait_for(lambda: os.path.exists(os.path.join(runtime, SOCKET)), timeout=20, what="weston's socket")
+        env["WAYLAND_DISPLAY"] = SOCKET
+        env["XDG_SESSION_TYPE"] = "wayland"
+        if xwayland:
+            listening = wait_for(lambda: re.search(r"xserver listening on display (:\d+)", open(log).read()),
+                                 timeout=20, what="XWayland's display")
+            env["DISPLAY"] = listening.group(1)
+        return env
+
+    def stop(self, process):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def start_quentro(self, env):
+        program = subprocess.Popen([PROGRAM], env={**env, "WAYLAND_DEBUG": "1"}, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.stop, program)
+        return program
+
+    def test_with_xwayland_it_runs_through_x(self):
+        env = self.start_weston(xwayland=True)
+        program = self.start_quentro(env)
+        find = ["xdotool", "search", "--onlyvisible", "--name", "^Quentro$"]
+        wait_for(lambda: subprocess.run(find, env=env, capture_output=True, text=True, timeout=10).stdout.strip(),
+                 timeout=30, what="the window on XWayland")
+        self.stop(program)
+        self.assertNotIn("wl_display", program.stderr.read(), "it spoke Wayland itself")
+
+    def test_without_x_it_runs_natively(self):
+        env = self.start_weston(xwayland=False)
+        program = self.start_quentro(env)
+        time.sleep(3)
+        self.assertIsNone(program.poll(), "the program ended")
+        self.stop(program)
+        self.assertRegex(program.stderr.read(), r'set_title\("Quentro"\)')
+
+
+if __name__ == "__main__":
+    unittest.main()

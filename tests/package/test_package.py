@@ -1,0 +1,94 @@
+"""The Debian package and the installed layout, checked as a user's system
+would check them: lintian, the desktop and AppStream validators, the file
+list, and the program started from the unpacked package."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+from quentro_desktop import ZERO, read_time  # noqa: E402
+from xsession import XSession, wait_for  # noqa: E402
+
+BUILD = os.environ["QUENTRO_BUILD_DIR"]
+APP_ID = "invalid.quentro.Quentro"
+ICON_SIZES = (16, 32, 48, 64, 128)
+
+# Relative to the installation prefix.
+LAYOUT = {
+    "bin/quentro",
+    f"share/applications/{APP_ID}.desktop",
+    f"share/metainfo/{APP_ID}.metainfo.xml",
+    "share/man/man1/quentro.1.gz",
+    "share/doc/quentro/copyright",
+    "share/doc/quentro/changelog.gz",
+} | {f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES}
+
+
+def files_under(root):
+    return {os.path.relpath(os.path.join(folder, name), root)
+            for folder, _, names in os.walk(root) for name in names}
+
+
+def run(argv, **kwargs):
+    return subprocess.run(argv, capture_output=True, text=True, timeout=300, **kwargs)
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="quentro-package-")
+        made = run(["cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.scratch], cwd=BUILD)
+        if made.returncode != 0:
+            raise RuntimeError(f"cpack failed:\n{made.stdout}\n{made.stderr}")
+        cls.deb = os.path.join(cls.scratch, [n for n in os.listdir(cls.scratch) if n.endswith(".deb")][0])
+        cls.root = os.path.join(cls.scratch, "root")
+        run(["dpkg-deb", "-x", cls.deb, cls.root]).check_returncode()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_the_package_is_named_for_its_version_and_holds_exactly_the_layout(self):
+        self.assertEqual(os.path.basename(self.deb), "quentro_0.9.2.0_amd64.deb")
+        self.assertEqual(files_under(self.root), {"usr/" + path for path in LAYOUT})
+
+    def test_install_to_a_prefix_lays_out_the_same_files(self):
+        prefix = os.path.join(self.scratch, "prefix")
+        run(["cmake", "--install", BUILD, "--prefix", prefix]).check_returncode()
+        self.assertEqual(files_under(prefix), LAYOUT)
+
+    def test_dependencies_come_from_the_binary_plus_the_font(self):
+        depends = run(["dpkg-deb", "-f", self.deb, "Depends"]).stdout
+        for package in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
+            self.assertIn(package, depends)
+
+    def test_lintian_finds_nothing(self):
+        checked = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", self.deb])
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual(checked.stdout.strip(), "", "every tag lintian reports needs a fix or a README entry")
+
+    def test_the_desktop_entry_and_the_metainfo_validate(self):
+        entry = run(["desktop-file-validate", os.path.join(self.root, f"usr/share/applications/{APP_ID}.desktop")])
+        self.assertEqual((entry.returncode, entry.stdout + entry.stderr), (0, ""))
+        metainfo = run(["appstreamcli", "validate", "--no-net", "--pedantic",
+                        os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")])
+        self.assertEqual(metainfo.returncode, 0, metainfo.stdout + metainfo.stderr)
+
+    def test_the_unpacked_program_starts_and_shows_zero(self):
+        with XSession() as x:
+            program = x.spawn([os.path.join(self.root, "usr/bin/quentro")])
+            window = wait_for(lambda: (x.visible_windows("Quentro") or [None])[0], timeout=15,
+                              what="the main window")
+            self.assertEqual(read_time(x, window), ZERO)
+            program.terminate()
+            self.assertEqual(program.wait(timeout=5), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
