@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
+#include <QWindow>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,20 +45,13 @@ void QtEdit::Layout() {
                                       -FrameWidth - HorizontalMargin, -FrameWidth - VerticalMargin);
   line_ = QRect(inner.left(), inner.top() + (inner.height() - metrics.height() + 1) / 2, inner.width(),
                 metrics.height());
-  advances_.fill(-1);
-  glyphs_.fill(QImage());
+  cells_.Reset(font(), palette(), metrics.height(), metrics.ascent());
   Measure();
-}
-
-int QtEdit::Advance(QChar c) {
-  int& advance = advances_[c.unicode() & 0xFF];
-  if (advance < 0) advance = fontMetrics().horizontalAdvance(c);
-  return advance;
 }
 
 void QtEdit::Measure() {
   offsets_.assign(1, 0);
-  for (QChar c : shown_) offsets_.push_back(offsets_.back() + Advance(c));
+  for (QChar c : shown_) offsets_.push_back(offsets_.back() + cells_.Advance(c));
 }
 
 void QtEdit::resizeEvent(QResizeEvent* event) {
@@ -88,11 +84,46 @@ void QtEdit::SetText(const std::string& text) {
     const int to = line_.left() + std::max(oldEnd, offsets_.back());
     changed = QRect(from, line_.top(), to - from, line_.height()) & line_;
   }
-  if (isVisible() && !changed.isEmpty()) repaint(changed);
+  if (isVisible() && !changed.isEmpty() && (hadSelection || !CopyCells(same, changed))) repaint(changed);
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent update(this, 0, old, shown_);
     QAccessible::updateAccessibility(&update);
   }
+}
+
+// The common case, one digit or a few changing while nothing is selected,
+// bypasses Qt's painting: the cells' pictures are copied into the window's
+// backing store, which is exactly what a paint would put there, and only
+// they are sent to the screen. Anything unusual takes the ordinary paint.
+bool QtEdit::CopyCells(int from, const QRect& changed) {
+  QWidget* top = window();
+  QBackingStore* store = top->backingStore();
+  if (!store || !top->windowHandle() || !top->windowHandle()->isExposed() || top->devicePixelRatio() != 1.0)
+    return false;
+  if (Boundary(static_cast<int>(shown_.size())) < changed.right() + 1) return false;  // the text got shorter
+  const QPoint origin = mapTo(top, QPoint(0, 0));
+  store->beginPaint(QRegion(changed.translated(origin)));
+  auto* image = dynamic_cast<QImage*>(store->paintDevice());
+  const bool direct = image && image->depth() == 32 && image->devicePixelRatio() == 1.0;
+  if (direct) {
+    for (int i = from; i < shown_.size(); ++i) {
+      const QImage& glyph = cells_.Picture(shown_[i], false);
+      if (glyph.format() != image->format() && glyph.format() != QImage::Format_RGB32) {
+        store->endPaint();
+        return false;
+      }
+      const QPoint at = origin + QPoint(Boundary(i), line_.top());
+      if (!image->rect().contains(QRect(at, glyph.size()))) {
+        store->endPaint();
+        return false;
+      }
+      for (int row = 0; row < glyph.height(); ++row)
+        std::memcpy(image->scanLine(at.y() + row) + at.x() * 4, glyph.constScanLine(row), glyph.width() * 4);
+    }
+  }
+  store->endPaint();
+  if (direct) store->flush(QRegion(changed.translated(origin)), top->windowHandle());
+  return direct;
 }
 
 QRect QtEdit::CharacterRect(int index) {
@@ -103,21 +134,6 @@ QRect QtEdit::CharacterRect(int index) {
 QString QtEdit::SelectedText() const {
   const int from = std::min(anchor_, cursor_), to = std::max(anchor_, cursor_);
   return shown_.mid(from, to - from);
-}
-
-const QImage& QtEdit::Glyph(QChar c, bool selected) {
-  const int code = c.unicode() & 0xFF;
-  QImage& glyph = glyphs_[selected ? 256 + code : code];
-  if (glyph.isNull() && Advance(c) > 0) {
-    const QPalette& pal = palette();
-    glyph = QImage(Advance(c), line_.height(), QImage::Format_RGB32);
-    glyph.fill(pal.color(selected ? QPalette::Highlight : QPalette::Base));
-    QPainter p(&glyph);
-    p.setFont(font());
-    p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    p.drawText(0, fontMetrics().ascent(), QString(c));
-  }
-  return glyph;
 }
 
 void QtEdit::paintEvent(QPaintEvent* event) {
@@ -140,7 +156,7 @@ void QtEdit::paintEvent(QPaintEvent* event) {
   for (int i = 0; i < shown_.size(); ++i) {
     const int left = Boundary(i), right = Boundary(i + 1);
     if (right <= area.left() || left > area.right()) continue;
-    const QImage& glyph = Glyph(shown_[i], i >= from && i < to);
+    const QImage& glyph = cells_.Picture(shown_[i], i >= from && i < to);
     if (!glyph.isNull()) p.drawImage(left, line_.top(), glyph);
   }
 }

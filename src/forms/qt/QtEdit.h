@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Native.h"
+#include "QtCharacterCells.h"
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -70,26 +69,22 @@ private:
   void Layout();
   int Boundary(int index) const { return line_.left() + offsets_[index]; }
   int IndexAt(int x);
-  int Advance(QChar c);
   void Measure();
   void Select(int anchor, int cursor);
   void SelectAll() { Select(0, static_cast<int>(shown_.size())); }
   bool HasSelection() const { return anchor_ != cursor_; }
   void Copy() const;
   void OfferPrimarySelection() const;
-  // Each character drawn once, with its background, as it looks plain and
-  // selected.
-  const QImage& Glyph(QChar c, bool selected);
+  bool CopyCells(int from, const QRect& changed);
 
   std::string text_;
   QString shown_;
   // Measured once per font and size: the text changes ten times a second.
   bool laidOut_ = false;
   QRect line_;
-  std::array<int, 256> advances_{};  // by Latin-1 code
   std::vector<int> offsets_{0};      // x of each character's left edge, and the end
   int anchor_ = 0;
   int cursor_ = 0;
   bool selecting_ = false;
-  std::array<QImage, 512> glyphs_;  // by Latin-1 code, plain then selected; drawn when first needed
+  QtCharacterCells cells_;
 };
