@@ -50,12 +50,20 @@ class XSession:
         self._processes = []
 
     def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
+        # Rarely a fresh Xvfb turns openbox away; a second server has
+        # always done.
+        for attempt in range(3):
+            try:
+                self.start()
+                return self
+            except XSessionError:
+                self.stop(keep_scratch=True)
+                if attempt == 2:
+                    self.stop()
+                    raise
+            except BaseException:
+                self.stop()
+                raise
 
     def __exit__(self, *exc):
         self.stop()
@@ -96,7 +104,7 @@ class XSession:
         self._processes.append(process)
         return process
 
-    def stop(self):
+    def stop(self, keep_scratch=False):
         # Newest first, the X server last.
         for process in reversed(self._processes):
             if process.poll() is None:
@@ -107,7 +115,8 @@ class XSession:
                     process.kill()
                     process.wait()
         self._processes.clear()
-        shutil.rmtree(self.scratch, ignore_errors=True)
+        if not keep_scratch:
+            shutil.rmtree(self.scratch, ignore_errors=True)
 
     def run(self, argv, check=True, timeout=10, input=None):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
