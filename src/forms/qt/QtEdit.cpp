@@ -98,31 +98,29 @@ void QtEdit::SetText(const std::string& text) {
 bool QtEdit::CopyCells(int from, const QRect& changed) {
   QWidget* top = window();
   QBackingStore* store = top->backingStore();
-  if (!store || !top->windowHandle() || !top->windowHandle()->isExposed() || top->devicePixelRatio() != 1.0)
-    return false;
-  if (Boundary(static_cast<int>(shown_.size())) < changed.right() + 1) return false;  // the text got shorter
-  const QPoint origin = mapTo(top, QPoint(0, 0));
-  store->beginPaint(QRegion(changed.translated(origin)));
+  QWindow* handle = top->windowHandle();
+  if (!store || !handle || !handle->isExposed() || top->devicePixelRatio() != 1.0) return false;
+  // The cells must fill the changed stretch exactly: a shorter text leaves
+  // a tail to clear, a text wider than the box would run over its frame.
+  if (Boundary(static_cast<int>(shown_.size())) != changed.right() + 1) return false;
+  const QRegion region(changed.translated(mapTo(top, QPoint(0, 0))));
+  store->beginPaint(region);
   auto* image = dynamic_cast<QImage*>(store->paintDevice());
-  const bool direct = image && image->depth() == 32 && image->devicePixelRatio() == 1.0;
+  // Formats where an opaque RGB32 pixel means the same.
+  const bool direct = image && image->devicePixelRatio() == 1.0 && image->rect().contains(region.boundingRect()) &&
+                      (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                       image->format() == QImage::Format_ARGB32_Premultiplied);
   if (direct) {
+    const QPoint origin = region.boundingRect().topLeft() - changed.topLeft();
     for (int i = from; i < shown_.size(); ++i) {
-      const QImage& glyph = cells_.Picture(shown_[i], false);
-      if (glyph.format() != image->format() && glyph.format() != QImage::Format_RGB32) {
-        store->endPaint();
-        return false;
-      }
+      const QImage& cell = cells_.Picture(shown_[i], false);
       const QPoint at = origin + QPoint(Boundary(i), line_.top());
-      if (!image->rect().contains(QRect(at, glyph.size()))) {
-        store->endPaint();
-        return false;
-      }
-      for (int row = 0; row < glyph.height(); ++row)
-        std::memcpy(image->scanLine(at.y() + row) + at.x() * 4, glyph.constScanLine(row), glyph.width() * 4);
+      for (int row = 0; row < cell.height(); ++row)
+        std::memcpy(image->scanLine(at.y() + row) + at.x() * 4, cell.constScanLine(row), cell.width() * 4);
     }
   }
   store->endPaint();
-  if (direct) store->flush(QRegion(changed.translated(origin)), top->windowHandle());
+  if (direct) store->flush(region, handle);
   return direct;
 }
 
