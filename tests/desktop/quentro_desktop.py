@@ -17,6 +17,7 @@ OTHER_WINDOW = os.environ.get("OTHER_WINDOW", "other_window")
 RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "resources")
 
 ZERO = "00:00:00:00.0"
+ABOVE = "_NET_WM_STATE_ABOVE"
 
 # Main window
 TIME_BOX = (50, 15)

@@ -1,10 +1,8 @@
 import time
 import unittest
 
-from quentro_desktop import (ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, OTHER_WINDOW, START_STOP,
+from quentro_desktop import (ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, OTHER_WINDOW, START_STOP,
                              DesktopTestCase, tenths)
-
-ABOVE = "_NET_WM_STATE_ABOVE"
 
 
 class AlwaysOnTopTest(DesktopTestCase):

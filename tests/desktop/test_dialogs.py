@@ -1,9 +1,7 @@
 import time
 import unittest
 
-from quentro_desktop import ABOUT, ABOUT_OK, OPTIONS, DesktopTestCase
-
-ABOVE = "_NET_WM_STATE_ABOVE"
+from quentro_desktop import ABOUT, ABOUT_OK, ABOVE, OPTIONS, DesktopTestCase
 
 
 class DialogsTest(DesktopTestCase):

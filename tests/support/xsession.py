@@ -35,9 +35,8 @@ def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
 class XSession:
     """Xvfb plus openbox on a display of their own; a context manager."""
 
-    def __init__(self, width=1024, height=768, window_manager=True):
+    def __init__(self, width=1024, height=768):
         self.width, self.height = width, height
-        self.window_manager = window_manager
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self.env = dict(os.environ)
         # A private runtime folder, no inherited desktop settings, and no
@@ -70,9 +69,9 @@ class XSession:
 
     def start(self):
         read_end, write_end = os.pipe()
-        self._xvfb = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                                 "-screen", "0", f"{self.width}x{self.height}x24"],
-                                pass_fds=(write_end,), with_display=False)
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                    "-screen", "0", f"{self.width}x{self.height}x24"],
+                   pass_fds=(write_end,), with_display=False)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
@@ -80,19 +79,18 @@ class XSession:
             raise XSessionError("Xvfb did not report a display")
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
-        if self.window_manager:
-            log_path = os.path.join(self.scratch, "openbox.log")
-            with open(log_path, "w") as log:
-                self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
-            # A window mapped while openbox is still starting can stay
-            # unmanaged: wait until it announces itself.
-            try:
-                wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                         check=False),
-                         timeout=20, what="openbox to start")
-            except XSessionError as error:
-                with open(log_path) as log:
-                    raise XSessionError(f"{error}; openbox said: {log.read().strip()}") from None
+        log_path = os.path.join(self.scratch, "openbox.log")
+        with open(log_path, "w") as log:
+            self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
+        # A window mapped while openbox is still starting can stay
+        # unmanaged: wait until it announces itself.
+        try:
+            wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                     check=False),
+                     timeout=20, what="openbox to start")
+        except XSessionError as error:
+            with open(log_path) as log:
+                raise XSessionError(f"{error}; openbox said: {log.read().strip()}") from None
 
     def spawn(self, argv, env=None, with_display=True, **kwargs):
         """Starts a process in the session; stop() ends it."""
@@ -133,17 +131,11 @@ class XSession:
             argv += ["--pid", str(pid)]
         if name is not None:
             argv += ["--name", f"^{re.escape(name)}$"]
-        elif pid is None:
-            argv += ["--name", "."]
         return [int(w) for w in self.run(argv, check=False).split()]
 
     def wait_window(self, name, timeout=10.0):
         return wait_for(lambda: (self.visible_windows(name) or [None])[0], timeout,
                         what=f'a window "{name}"')
-
-    def wait_gone(self, window, timeout=5.0):
-        wait_for(lambda: window not in self.visible_windows(pid=None), timeout,
-                 what=f"window {window} to close")
 
     def prop(self, window, name):
         """The value of one property as xprop prints it, or None."""

@@ -48,7 +48,7 @@ private slots:
 
   void alwaysOnTopAppliedKeepsPlaceTextAndCountAndActivatesTheMainWindow() {
     MainForm->StartStopButton->Click();
-    for (int i = 0; i < 3; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(3);
     const QPoint place = WindowOf(MainForm)->pos();
     OpenConfigure();
     ConfigDialog->AlwaysOnTopCheck->Click();
@@ -61,7 +61,7 @@ private slots:
     QCOMPARE(WindowOf(MainForm)->size(), QSize(128, 59));
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:00.3"));
     QVERIFY(MainForm->Timer1->Enabled());
-    MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(1);
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:00.4"));
 
     // OK again with the box still ticked: the window is left alone.

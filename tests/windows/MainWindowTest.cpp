@@ -47,7 +47,7 @@ private slots:
   void eachTimerEventCountsOneTenth() {
     MainForm->StartStopButton->Click();
     MainForm->StartStopButton->Click();
-    for (int i = 0; i < 25; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(25);
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:02.5"));
   }
 
@@ -60,14 +60,14 @@ private slots:
 
   void resetWhileRunningStopsAtZero() {
     MainForm->StartStopButton->Click();
-    for (int i = 0; i < 7; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(7);
     MainForm->ResetButton->Click();
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:00.0"));
     QVERIFY(!MainForm->Timer1->Enabled());
     QTest::qWait(300);
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:00.0"));
     MainForm->StartStopButton->Click();
-    MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(1);
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:00.1"));
   }
 
@@ -172,7 +172,7 @@ private slots:
     MainForm->StartStopButton->Click();
     MainForm->SpeedButton1->Click();
     QTRY_VERIFY(Application->ActiveForm() == ConfigDialog);
-    for (int i = 0; i < 12; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+    DeliverTimerEvents(12);
     ConfigDialog->CancelButton->Click();
     QTRY_VERIFY(Application->ActiveForm() == MainForm);
     QCOMPARE(MainForm->TimeDisplayEdit->Text(), std::string("00:00:00:01.2"));

@@ -45,10 +45,6 @@ int ActionsFromEnvironment() {
   return actions && *actions ? std::atoi(actions) : 10000;
 }
 
-void Deliver(int events) {
-  for (int i = 0; i < events; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
-}
-
 }  // namespace
 
 class ModelTest : public QObject {
@@ -91,11 +87,11 @@ private slots:
         model.Ticks = 0;
       } else if (roll < 45) {
         action = "timer event";
-        if (model.Running) Deliver(1);
+        if (model.Running) DeliverTimerEvents(1);
       } else if (roll < 46) {
         const int events = static_cast<int>(random() % 40000);
         action = "timer events x" + std::to_string(events);
-        if (model.Running) Deliver(events);
+        if (model.Running) DeliverTimerEvents(events);
       } else if (roll < 54) {
         action = "options button";
         MainForm->SpeedButton1->Click();

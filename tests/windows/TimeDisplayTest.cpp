@@ -12,10 +12,6 @@ namespace {
 
 QWidget* Box() { return WidgetOf(MainForm->TimeDisplayEdit); }
 
-void Tick(int times) {
-  for (int i = 0; i < times; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
-}
-
 // The left edge of character index in the box, from its own font.
 int EdgeOf(int index) {
   return 4 + Box()->fontMetrics().horizontalAdvance(QString::fromStdString(MainForm->TimeDisplayEdit->Text()).left(index));
@@ -40,7 +36,7 @@ private slots:
   void init() {
     StartProgram();
     MainForm->StartStopButton->Click();
-    Tick(25);
+    DeliverTimerEvents(25);
     QGuiApplication::clipboard()->setText("marker");
   }
   void cleanup() { EndProgram(); }
@@ -92,7 +88,7 @@ private slots:
   void aNewTextEndsTheSelection() {
     QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(EdgeOf(5), Box()->height() / 2));
     QTest::keySequence(Box(), QKeySequence("ctrl+a"));
-    Tick(1);
+    DeliverTimerEvents(1);
     QTest::keySequence(Box(), QKeySequence("ctrl+c"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("marker"));
   }
@@ -118,7 +114,7 @@ private slots:
     QTest::qWait(20);
     const QImage before = OnScreen();
     if (ticks < 0) MainForm->ResetButton->Click();
-    else Tick(ticks);
+    else DeliverTimerEvents(ticks);
     QTest::qWait(20);
     QVERIFY(OnScreen() != before);
     QCOMPARE(OnScreen(), Repainted());

@@ -40,6 +40,11 @@ inline void EndProgram() {
   TTimer::NoSystemTimersForTesting = false;
 }
 
+// Timer events as the platform would deliver them to the main window.
+inline void DeliverTimerEvents(int events) {
+  for (int i = 0; i < events; ++i) MainForm->Timer1->OnTimer(MainForm->Timer1);
+}
+
 // Waits for the forms' pending activation to settle.
 inline void Settle() { QTest::qWait(50); }
 
