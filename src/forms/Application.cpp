@@ -49,7 +49,7 @@ void TApplication::Adopt(TForm* form) {
 
 void TApplication::Run() {
   Started();
-  NativePlatform().OnEndSession([this] { Terminate(); });
+  NativePlatform().OnEndSession([this] { Terminate(); }, [this] { Finish(); });
   if (mainForm_ && !terminated_) {
     ShowMainForm(NativePlatform().StartupShowCommand());
     NativePlatform().RunLoop();

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(NativePlatform().CreateWindow(*this)) {}
+TForm::TForm(TComponent* Owner) : TComponent(Owner), native_(NativePlatform().CreateFormWindow(*this)) {}
 
 TForm::~TForm() {
   // The native controls live inside the native window: free them first.

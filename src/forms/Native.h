@@ -123,15 +123,17 @@ public:
 class TNativePlatform {
 public:
   virtual ~TNativePlatform() = default;
-  virtual std::unique_ptr<TNativeWindow> CreateWindow(TNativeWindowEvents& events) = 0;
+  virtual std::unique_ptr<TNativeWindow> CreateFormWindow(TNativeWindowEvents& events) = 0;
   virtual std::unique_ptr<TNativeTimer> CreateTimer(std::function<void()> expired) = 0;
   virtual void SetHints(bool on, int pauseMilliseconds, int hidePauseMilliseconds) = 0;
   // Runs the event loop until Quit; errors never leave it.
   virtual void RunLoop() = 0;
   virtual void Quit() = 0;
-  // Lets the end of the user's session, or a request to terminate, end the
-  // loop through the same path as closing the main window.
-  virtual void OnEndSession(std::function<void()> end) = 0;
+  // end: a request to terminate; it ends the loop through the same path as
+  // closing the main window. endNow: the user's session is over and the
+  // system will not wait for the loop; it runs the ending steps at once,
+  // and the backend leaves the process with exit code 0 right after it.
+  virtual void OnEndSession(std::function<void()> end, std::function<void()> endNow) = 0;
   // A stop-icon box with one OK, modal to all of the program's windows.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   virtual TSize ScreenSize() const = 0;

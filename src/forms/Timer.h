@@ -29,6 +29,8 @@ public:
   // The description has been applied: from now on the settings take effect.
   void Loaded() override;
 
+  TNativeTimer& Native() const { return *native_; }
+
   // Tests set this to stand for a system that has no timer left to give.
   static inline bool NoSystemTimersForTesting = false;
 

@@ -105,7 +105,7 @@ public:
     QApplication::setPalette(ClassicPalette());
   }
 
-  std::unique_ptr<TNativeWindow> CreateWindow(TNativeWindowEvents& events) override {
+  std::unique_ptr<TNativeWindow> CreateFormWindow(TNativeWindowEvents& events) override {
     return std::make_unique<QtWindow>(events);
   }
 
@@ -136,7 +136,9 @@ public:
     else quitRequested_ = true;
   }
 
-  void OnEndSession(std::function<void()> end) override {
+  void OnEndSession(std::function<void()> end, std::function<void()>) override {
+    // A Linux session ends with SIGTERM and waits for the process to end,
+    // so the polite path is always the one taken.
     endSession_ = std::move(end);
     if (endSignalNotifier_) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, endSignalPipe) != 0) return;
