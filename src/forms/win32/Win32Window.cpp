@@ -1,0 +1,213 @@
+#include "Win32Window.h"
+
+#include "Win32Backend.h"
+#include "Win32Control.h"
+
+namespace {
+
+constexpr DWORD singleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD singleExStyle = WS_EX_WINDOWEDGE;
+constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+
+BOOL CALLBACK SetFontOfChild(HWND child, LPARAM font) {
+  SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
+}  // namespace
+
+Win32Window::Win32Window(TNativeWindowEvents& events) : events_(events) {
+  hwnd_ = CreateWindowExA(singleExStyle, Win32Backend::FormClass, "", singleStyle, 0, 0, 0, 0,
+                          Win32Backend::ApplicationWindow(), nullptr, Win32Backend::Instance(), this);
+}
+
+Win32Window::~Win32Window() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+}
+
+void Win32Window::RegisterWindowClass() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = Win32Backend::Instance();
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = Win32Backend::FormClass;
+  RegisterClassA(&windowClass);
+}
+
+Win32Window* Win32Window::FromHandle(HWND hwnd) {
+  char name[32];
+  if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, Win32Backend::FormClass) != 0)
+    return nullptr;
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
+  return window->Handle(message, wParam, lParam);
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) break;
+      // Give the focus back to the control that had it; at the first
+      // activation, to the first tab stop, by the form's own rule.
+      if (focus_ && IsWindow(focus_)) SetFocus(focus_);
+      else events_.NativeKey(TNativeKey::Tab, {});
+      if (!Win32Backend::ActivationIsQuiet()) events_.NativeActivated();
+      return 0;
+    case WM_CLOSE:
+      events_.NativeCloseRequested();
+      return 0;
+    case WM_COMMAND:
+      if (Win32Control::Command(wParam, lParam)) return 0;
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(
+          Win32Control::Colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+void Win32Window::ControlFocusChanged(HWND control, bool gained) {
+  if (gained) focus_ = control;
+  events_.NativeFocusChanged();
+}
+
+void Win32Window::FocusControl(HWND control) {
+  if (GetActiveWindow() == hwnd_) {
+    SetFocus(control);  // the control reports it (ControlFocusChanged)
+  } else {
+    // Windows would activate the form to focus a control in it; the focus
+    // waits for the next activation instead.
+    focus_ = control;
+    events_.NativeFocusChanged();
+  }
+}
+
+void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(hwnd_, caption.c_str()); }
+
+void Win32Window::SetTaskbarEntry(const std::string& title, std::string_view) {
+  // The exe's own MAINICON is the picture; the resources' copy serves
+  // toolkits that have no icon resources.
+  const HWND application = Win32Backend::ApplicationWindow();
+  SetWindowTextA(application, title.c_str());
+  for (HWND window : {application, hwnd_}) {
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(false)));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(true)));
+  }
+  if (!IsWindowVisible(application))
+    SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void Win32Window::SetFrame(TWindowFrame frame) {
+  const bool dialog = frame == TWindowFrame::Dialog;
+  SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(dialog ? dialogStyle : singleStyle));
+  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(dialog ? dialogExStyle : singleExStyle));
+  GetSystemMenu(hwnd_, TRUE);  // back to the standard menu, greyed by the style
+  if (dialog) {
+    // A dialog's window menu holds only Move and Close.
+    const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
+  }
+  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplySize();
+}
+
+void Win32Window::SetFont(const std::string& name, int pixelHeight) {
+  const HFONT font = CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+  if (!font) return;
+  EnumChildWindows(hwnd_, SetFontOfChild, reinterpret_cast<LPARAM>(font));
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+int Win32Window::TextHeight() const {
+  const HDC dc = GetDC(hwnd_);
+  const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, "0", 1, &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return size.cy;
+}
+
+void Win32Window::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  ApplySize();
+}
+
+void Win32Window::ApplySize() {
+  RECT outer{0, 0, clientWidth_, clientHeight_};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::MoveTo(int left, int top) {
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TSize Win32Window::OuterSize() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Window::ShowNormal() { ShowWindow(hwnd_, SW_SHOWNORMAL); }
+
+void Win32Window::ShowMaximized() { ShowWindow(hwnd_, SW_SHOWMAXIMIZED); }
+
+void Win32Window::ShowMinimizedWithoutActivation() { Win32Backend::MinimizeProgramWithoutActivation(hwnd_); }
+
+void Win32Window::Hide() {
+  Win32Backend::QuietActivation quiet;
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Win32Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+void Win32Window::BringToFrontAndActivate() {
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+  // Windows may have made it the active window already while another one
+  // hid; that activation was not reported, so report it now.
+  if (GetActiveWindow() == hwnd_ && !Win32Backend::ActivationIsQuiet()) events_.NativeActivated();
+}
+
+void Win32Window::SetStayOnTop(bool on) {
+  SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+std::unique_ptr<TNativeControl> Win32Window::CreateControl(TControlKind kind, TNativeControl* parent,
+                                                           TNativeControlEvents& events) {
+  auto* parentControl = dynamic_cast<Win32Control*>(parent);
+  return std::make_unique<Win32Control>(*this, kind, parentControl ? parentControl->Handle() : hwnd_, events);
+}
+

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Native.h"
+
+#include <windows.h>
+
+// A form's top-level window on Win32. It turns the window messages the form
+// cares about (activation, the close request, focus moving between its
+// controls) into the form's native events, remembers which control had the
+// focus so that the next activation gives it back, and colours its
+// controls. The dialog keys themselves are the form layer's; the message
+// pump hands them over (Win32Backend::DialogKey).
+class Win32Window final : public TNativeWindow {
+public:
+  explicit Win32Window(TNativeWindowEvents& events);
+  ~Win32Window() override;
+
+  static void RegisterWindowClass();
+  static Win32Window* FromHandle(HWND hwnd);
+  HWND Handle() const { return hwnd_; }
+  HFONT Font() const { return font_; }
+  TNativeWindowEvents& Events() const { return events_; }
+
+  // A control of this window gained or lost the keyboard focus.
+  void ControlFocusChanged(HWND control, bool gained);
+  HWND FocusedControl() const { return focus_; }
+  void FocusControl(HWND control);
+
+  void SetCaption(const std::string& caption) override;
+  void SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) override;
+  void SetFrame(TWindowFrame frame) override;
+  void SetFont(const std::string& name, int pixelHeight) override;
+  int TextHeight() const override;
+  void SetClientSize(int width, int height) override;
+  void MoveTo(int left, int top) override;
+  TSize OuterSize() const override;
+  void ShowNormal() override;
+  void ShowMaximized() override;
+  void ShowMinimizedWithoutActivation() override;
+  void Hide() override;
+  bool Visible() const override;
+  void BringToFrontAndActivate() override;
+  void SetStayOnTop(bool on) override;
+  std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
+                                                TNativeControlEvents& events) override;
+
+private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void ApplySize();
+
+  TNativeWindowEvents& events_;
+  HWND hwnd_ = nullptr;
+  HWND focus_ = nullptr;
+  HFONT font_ = nullptr;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+};
