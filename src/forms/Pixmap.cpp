@@ -66,18 +66,20 @@ TPixmap ReadXpm(std::string_view xpm) {
   for (int i = 1; i <= colours; ++i) {
     const std::string_view line = strings[static_cast<std::size_t>(i)];
     if (line.size() < static_cast<std::size_t>(charsPerPixel)) Fail("short colour line");
-    palette[line.substr(0, static_cast<std::size_t>(charsPerPixel))] = ReadColour(line.substr(static_cast<std::size_t>(charsPerPixel)));
+    const auto key = static_cast<std::size_t>(charsPerPixel);
+    palette[line.substr(0, key)] = ReadColour(line.substr(key));
   }
 
   TPixmap pixmap;
   pixmap.Width = width;
   pixmap.Height = height;
-  pixmap.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     const std::string_view row = strings[static_cast<std::size_t>(1 + colours + y)];
-    if (row.size() != static_cast<std::size_t>(width * charsPerPixel)) Fail("row " + std::to_string(y) + " has the wrong length");
+    if (row.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(charsPerPixel))
+      Fail("row " + std::to_string(y) + " has the wrong length");
     for (int x = 0; x < width; ++x) {
-      const auto found = palette.find(row.substr(static_cast<std::size_t>(x * charsPerPixel), static_cast<std::size_t>(charsPerPixel)));
+      const auto found = palette.find(row.substr(static_cast<std::size_t>(x) * static_cast<std::size_t>(charsPerPixel),
+                                                 static_cast<std::size_t>(charsPerPixel)));
       if (found == palette.end()) Fail("row " + std::to_string(y) + " uses a colour the picture does not define");
       pixmap.Pixels.push_back(found->second);
     }

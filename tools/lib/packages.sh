@@ -22,6 +22,13 @@ TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils xclip imagemagick
                dbus at-spi2-core python3-pyatspi
                weston xwayland qt6-wayland)
 
+# What the Windows build and its tests need: the mingw-w64 cross compiler
+# (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's
+# sources to build for Windows, Wine and a virtual X server to run the
+# tests in, and Python to turn the icon picture into an .ico.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  googletest wine wine64 python3 xvfb)
+
 ensure_packages() {
   local missing=() package
   for package in "$@"; do

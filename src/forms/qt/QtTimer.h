@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QTimerEvent>
 
 #include <functional>
 
@@ -24,13 +25,18 @@ public:
     return id_ != 0;
   }
 
+  // The running period's timer id, 0 when stopped.
+  int TimerId() const { return id_; }
+
   void Stop() override {
     if (id_ != 0) killTimer(id_);
     id_ = 0;
   }
 
 protected:
-  void timerEvent(QTimerEvent*) override {
+  void timerEvent(QTimerEvent* event) override {
+    // An expiry of a period that was stopped meanwhile counts for nothing.
+    if (id_ == 0 || event->timerId() != id_) return;
     qCDebug(QuentroTimerLog, "timer event");
     expired_();
   }

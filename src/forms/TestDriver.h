@@ -1,0 +1,72 @@
+#pragma once
+
+// Input for tests, given to the windows the way the windowing system gives
+// it: a click is a mouse press and release over the control, a key goes to
+// the focused control of a form (and from there to the form's dialog keys),
+// a timer event arrives as the timer's own expiry and is dropped like one
+// when the timer is not running. Each backend implements it with its real
+// input messages, so one test source checks both. Programs never link it.
+//
+// It is not a way to reach into a backend: what a test may ask of the
+// system itself is only which window is active, which is top-most and
+// where a window stands.
+
+#include "Native.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TControl;
+class TForm;
+class TTimer;
+
+namespace TestDriver {
+
+enum class TTestKey { Tab, Enter, Escape, Space, Left, Right, Up, Down };
+
+void Click(TControl& control);
+void PressKey(TForm& form, TTestKey key, TShiftState shift = {});
+void DeliverTimerEvent(TTimer& timer);
+// The window's close box, or the system menu's Close.
+void Close(TForm& form);
+
+// Handles events until the condition holds or the time is up; returns
+// whether it holds.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+// Handles events for a while, for things that must not happen.
+void ProcessEvents(int milliseconds);
+
+// What the system says of a form's window.
+bool IsActiveWindow(const TForm& form);
+bool IsTopMost(const TForm& form);
+// The outer (frame) position on the screen.
+TPoint WindowPosition(const TForm& form);
+
+struct TErrorBox {
+  std::string Caption;
+  std::string Text;
+  bool StopIcon = false;
+  int Buttons = 0;
+  bool ModalToTheForms = false;  // every shown form refuses input meanwhile
+};
+
+// Answers every error box that appears while it lives, with its OK, and
+// records what each one showed, so that no test leaves a box waiting.
+class TErrorBoxAnswerer {
+public:
+  TErrorBoxAnswerer();
+  ~TErrorBoxAnswerer();
+  TErrorBoxAnswerer(const TErrorBoxAnswerer&) = delete;
+  TErrorBoxAnswerer& operator=(const TErrorBoxAnswerer&) = delete;
+
+  const std::vector<TErrorBox>& Seen() const;
+
+  struct TState;
+
+private:
+  std::unique_ptr<TState> state_;
+};
+
+}  // namespace TestDriver

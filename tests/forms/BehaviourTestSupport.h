@@ -1,0 +1,63 @@
+#pragma once
+
+// The program's windows built as the entry block builds them, for tests
+// that run unchanged on every backend: everything they do goes through the
+// form layer and its test driver.
+
+#include "AboutBoxUnit.h"
+#include "Application.h"
+#include "ConfigBoxUnit.h"
+#include "MainUnit.h"
+#include "TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TestDriver;
+
+// A fresh "process" for each test: the stopwatch state is the program's
+// static state, so it starts from zero, and the main window is shown as Run
+// shows it and waited for until it is active.
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ElapsedTime.Reset();
+    Application->Initialize();
+    Application->SetTitle("Quentro 0.9");
+    Application->CreateForm(MainForm);
+    Application->CreateForm(ConfigDialog);
+    Application->CreateForm(AboutBox);
+    Application->ShowMainForm(1);
+    ASSERT_TRUE(WaitUntil([] { return Application->ActiveForm() == MainForm; }));
+  }
+
+  void TearDown() override {
+    Application->Finish();
+    TTimer::NoSystemTimersForTesting = false;
+  }
+
+  static std::string Display() { return MainForm->TimeDisplayEdit->Text(); }
+
+  static void DeliverTimerEvents(int events) {
+    for (int i = 0; i < events; ++i) DeliverTimerEvent(*MainForm->Timer1);
+  }
+
+  static bool Active(TForm* form) {
+    return WaitUntil([form] { return Application->ActiveForm() == form && IsActiveWindow(*form); });
+  }
+
+  static void OpenConfigure() {
+    Click(*MainForm->SpeedButton1);
+    ASSERT_TRUE(Active(ConfigDialog));
+  }
+
+  static void OpenAbout() {
+    Click(*ConfigDialog->AboutButton);
+    ASSERT_TRUE(Active(AboutBox));
+  }
+
+  // Whether the button is drawn with the heavy frame of the button that
+  // Enter presses.
+  static bool FramedAsDefault(TControl* button) { return button->Native().State(); }
+};

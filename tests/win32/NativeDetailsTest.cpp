@@ -1,0 +1,106 @@
+// What the program's windows are made of on Win32, asked from inside the
+// process: the icon of the taskbar entry and the caption (Wine answers no
+// WM_GETICON from another process), the tooltips' timing, and the font.
+
+#include "AboutBoxUnit.h"
+#include "Application.h"
+#include "ConfigBoxUnit.h"
+#include "MainUnit.h"
+#include "TestDriver.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class NativeDetails : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Application->Initialize();
+    Application->SetTitle("Quentro 0.9");
+    Application->CreateForm(MainForm);
+    Application->CreateForm(ConfigDialog);
+    Application->CreateForm(AboutBox);
+    Application->ShowMainForm(1);
+    ASSERT_TRUE(TestDriver::WaitUntil([] { return Application->ActiveForm() == MainForm; }));
+  }
+  void TearDown() override { Application->Finish(); }
+};
+
+std::vector<HWND> ThreadWindows(const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        char name[64] = {};
+        GetClassNameA(hwnd, name, sizeof name);
+        if (lstrcmpiA(name, search.className) == 0) search.found.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND Window(const char* className, const char* title) {
+  struct Search {
+    const char* className;
+    const char* title;
+    HWND found;
+  } search{className, title, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        char name[64] = {}, text[64] = {};
+        GetClassNameA(hwnd, name, sizeof name);
+        GetWindowTextA(hwnd, text, sizeof text);
+        if (lstrcmpA(name, search.className) == 0 && lstrcmpA(text, search.title) == 0) search.found = hwnd;
+        return search.found == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {
+  const auto mainIcon = [](int metric) {
+    return reinterpret_cast<LRESULT>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON,
+                                                GetSystemMetrics(metric), GetSystemMetrics(metric + 1),
+                                                LR_DEFAULTCOLOR | LR_SHARED));
+  };
+  ASSERT_NE(mainIcon(SM_CXICON), 0);
+  for (HWND window : {Window("QuentroApplication", "Quentro 0.9"), Window("QuentroForm", "Quentro")}) {
+    ASSERT_TRUE(window);
+    EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_BIG, 0), mainIcon(SM_CXICON));
+    EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_SMALL, 0), mainIcon(SM_CXSMICON));
+  }
+}
+
+TEST_F(NativeDetails, TooltipsShowAfterHalfASecondForTwoAndAHalf) {
+  const std::vector<HWND> tooltips = ThreadWindows(TOOLTIPS_CLASSA);
+  ASSERT_FALSE(tooltips.empty()) << "the options button has a hint";
+  for (HWND tooltip : tooltips) {
+    EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+  }
+}
+
+TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
+  const HWND display = FindWindowExA(Window("QuentroForm", "Quentro"), nullptr, "Edit", nullptr);
+  ASSERT_TRUE(display);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(display, WM_GETFONT, 0, 0));
+  LOGFONTA face{};
+  ASSERT_TRUE(font && GetObjectA(font, sizeof face, &face));
+  EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
+  EXPECT_EQ(face.lfHeight, -11);
+}
+
+}  // namespace
