@@ -84,6 +84,13 @@ TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {
   }
 }
 
+TEST_F(NativeDetails, TheTaskbarEntrysMenuOffersNoMaximizeSizeOrMove) {
+  const HMENU menu = GetSystemMenu(Window("QuentroApplication", "Quentro 0.9"), FALSE);
+  ASSERT_TRUE(menu);
+  for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), UINT(-1));
+  for (UINT command : {SC_RESTORE, SC_MINIMIZE, SC_CLOSE}) EXPECT_NE(GetMenuState(menu, command, MF_BYCOMMAND), UINT(-1));
+}
+
 TEST_F(NativeDetails, TooltipsShowAfterHalfASecondForTwoAndAHalf) {
   const std::vector<HWND> tooltips = ThreadWindows(TOOLTIPS_CLASSA);
   ASSERT_FALSE(tooltips.empty()) << "the options button has a hint";

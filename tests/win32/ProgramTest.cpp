@@ -89,6 +89,19 @@ TEST(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntry)
   CloseAndExpectExitCode0(program, windows.main);
 }
 
+TEST(ProgramStart, TheTaskbarEntryMinimizesAndRestoresTheWholeProgram) {
+  StartedProgram program(Program, SW_SHOWNORMAL);
+  ASSERT_TRUE(program.Started());
+  const Windows windows = FindWindows(program);
+  ASSERT_TRUE(windows.main);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(windows.main) && TextOf(windows.display) == ZeroTime; }));
+  PostMessageA(windows.application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(windows.application) && !IsWindowVisible(windows.main); }));
+  PostMessageA(windows.application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(windows.application) && IsWindowVisible(windows.main); }));
+  CloseAndExpectExitCode0(program, windows.main);
+}
+
 TEST(ProgramEnd, TheEndOfTheSessionIsAgreedToAndEndsWithExitCode0) {
   StartedProgram program(Program, SW_SHOWNORMAL);
   ASSERT_TRUE(program.Started());
