@@ -4,10 +4,7 @@
 // that run unchanged on every backend: everything they do goes through the
 // form layer and its test driver.
 
-#include "AboutBoxUnit.h"
-#include "Application.h"
-#include "ConfigBoxUnit.h"
-#include "MainUnit.h"
+#include "StartTheProgram.h"
 #include "TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +13,11 @@
 
 using namespace TestDriver;
 
-// A fresh "process" for each test: the stopwatch state is the program's
-// static state, so it starts from zero, and the main window is shown as Run
-// shows it and waited for until it is active.
+// A fresh "process" for each test, its main window active.
 class ProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ElapsedTime.Reset();
-    Application->Initialize();
-    Application->SetTitle("Quentro 0.9");
-    Application->CreateForm(MainForm);
-    Application->CreateForm(ConfigDialog);
-    Application->CreateForm(AboutBox);
-    Application->ShowMainForm(1);
+    StartTheProgram();
     ASSERT_TRUE(WaitUntil([] { return Application->ActiveForm() == MainForm; }));
   }
 

@@ -2,11 +2,7 @@
 // process: the icon of the taskbar entry and the caption (Wine answers no
 // WM_GETICON from another process), the tooltips' timing, and the font.
 
-#include "AboutBoxUnit.h"
-#include "Application.h"
-#include "ConfigBoxUnit.h"
-#include "MainUnit.h"
-#include "TestDriver.h"
+#include "BehaviourTestSupport.h"
 
 #include <windows.h>
 
@@ -18,19 +14,7 @@
 
 namespace {
 
-class NativeDetails : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Application->Initialize();
-    Application->SetTitle("Quentro 0.9");
-    Application->CreateForm(MainForm);
-    Application->CreateForm(ConfigDialog);
-    Application->CreateForm(AboutBox);
-    Application->ShowMainForm(1);
-    ASSERT_TRUE(TestDriver::WaitUntil([] { return Application->ActiveForm() == MainForm; }));
-  }
-  void TearDown() override { Application->Finish(); }
-};
+using NativeDetails = ProgramTest;
 
 std::vector<HWND> ThreadWindows(const char* className) {
   struct Search {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr char Program[] = "quentro.exe";
@@ -17,104 +21,104 @@ struct Windows {
   HWND display = nullptr;
 };
 
-Windows FindWindows(const StartedProgram& program) {
-  Windows found;
-  EXPECT_TRUE(WaitFor([&] {
-    found.application = program.Window("QuentroApplication");
-    found.main = program.Window("QuentroForm", "Quentro");
-    return found.application && found.main;
-  })) << "the program's windows did not appear";
-  if (found.main) found.display = FindWindowExA(found.main, nullptr, "Edit", nullptr);
-  return found;
+// quentro.exe started with a show command, and its windows found.
+class ProgramRun : public ::testing::Test {
+protected:
+  void Start(WORD showCommand) {
+    program_ = std::make_unique<StartedProgram>(Program, showCommand);
+    ASSERT_TRUE(program_->Started());
+    ASSERT_TRUE(WaitFor([&] {
+      windows_.application = program_->Window("QuentroApplication");
+      windows_.main = program_->Window("QuentroForm", "Quentro");
+      return windows_.application && windows_.main;
+    })) << "the program's windows did not appear";
+    windows_.display = FindWindowExA(windows_.main, nullptr, "Edit", nullptr);
+  }
+
+  // Started normally, and showing the time.
+  void StartShowingZero() {
+    ASSERT_NO_FATAL_FAILURE(Start(SW_SHOWNORMAL));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(windows_.main) && DisplayShowsZero(); }));
+  }
+
+  bool DisplayShowsZero() const { return TextOf(windows_.display) == ZeroTime; }
+
+  void CloseAndExpectExitCode0() {
+    PostMessageA(windows_.main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program_->ExitCode(), 0u);
+  }
+
+  std::unique_ptr<StartedProgram> program_;
+  Windows windows_;
+};
+
+using ProgramStart = ProgramRun;
+using ProgramEnd = ProgramRun;
+
+TEST_F(ProgramStart, ShowCommandThreeMaximizes) {
+  ASSERT_NO_FATAL_FAILURE(Start(SW_SHOWMAXIMIZED));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(windows_.main) && IsZoomed(windows_.main); }));
+  EXPECT_TRUE(WaitFor([&] { return DisplayShowsZero(); }));
+  CloseAndExpectExitCode0();
 }
 
-void CloseAndExpectExitCode0(const StartedProgram& program, HWND main) {
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.ExitCode(), 0u);
-}
-
-TEST(ProgramStart, ShowCommandThreeMaximizes) {
-  StartedProgram program(Program, SW_SHOWMAXIMIZED);
-  ASSERT_TRUE(program.Started());
-  const Windows windows = FindWindows(program);
-  ASSERT_TRUE(windows.main);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(windows.main) && IsZoomed(windows.main); }));
-  EXPECT_TRUE(WaitFor([&] { return TextOf(windows.display) == ZeroTime; }));
-  CloseAndExpectExitCode0(program, windows.main);
-}
-
-TEST(ProgramStart, ShowCommandSevenMinimizesWithoutShowingUntilRestored) {
-  StartedProgram program(Program, SW_SHOWMINNOACTIVE);
-  ASSERT_TRUE(program.Started());
-  const Windows windows = FindWindows(program);
-  ASSERT_TRUE(windows.main);
-  ASSERT_TRUE(WaitFor([&] { return IsIconic(windows.application); }));
+TEST_F(ProgramStart, ShowCommandSevenMinimizesWithoutShowingUntilRestored) {
+  ASSERT_NO_FATAL_FAILURE(Start(SW_SHOWMINNOACTIVE));
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(windows_.application); }));
   Sleep(500);  // time for anything that should not happen
-  EXPECT_FALSE(IsWindowVisible(windows.main));
-  EXPECT_NE(GetForegroundWindow(), windows.main);
-  EXPECT_EQ(TextOf(windows.display), "") << "the display is built on the first activation";
+  EXPECT_FALSE(IsWindowVisible(windows_.main));
+  EXPECT_NE(GetForegroundWindow(), windows_.main);
+  EXPECT_EQ(TextOf(windows_.display), "") << "the display is built on the first activation";
 
   // Restoring the taskbar entry shows and activates the window.
-  PostMessageA(windows.application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(windows.main) && !IsIconic(windows.application); }));
-  EXPECT_TRUE(WaitFor([&] { return TextOf(windows.display) == ZeroTime; }));
-  CloseAndExpectExitCode0(program, windows.main);
+  PostMessageA(windows_.application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(windows_.main) && !IsIconic(windows_.application); }));
+  EXPECT_TRUE(WaitFor([&] { return DisplayShowsZero(); }));
+  CloseAndExpectExitCode0();
 }
 
-TEST(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntry) {
-  StartedProgram program(Program, SW_SHOWNORMAL);
-  ASSERT_TRUE(program.Started());
-  const Windows windows = FindWindows(program);
-  ASSERT_TRUE(windows.main);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(windows.main) && TextOf(windows.display) == ZeroTime; }));
-  EXPECT_FALSE(IsZoomed(windows.main));
-  EXPECT_FALSE(IsIconic(windows.main));
+TEST_F(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntry) {
+  ASSERT_NO_FATAL_FAILURE(StartShowingZero());
+  EXPECT_FALSE(IsZoomed(windows_.main));
+  EXPECT_FALSE(IsIconic(windows_.main));
   RECT outer;
-  GetWindowRect(windows.main, &outer);
+  GetWindowRect(windows_.main, &outer);
   EXPECT_EQ(outer.left, 211);
   EXPECT_EQ(outer.top, 128);
 
   // What a taskbar lists: shown, unowned windows that are not tool windows.
   std::vector<HWND> entries;
-  for (HWND hwnd : program.TopLevelWindows()) {
+  for (HWND hwnd : program_->TopLevelWindows()) {
     const bool toolWindow = (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
     if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !toolWindow) entries.push_back(hwnd);
   }
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0], windows.application);
+  EXPECT_EQ(entries[0], windows_.application);
   EXPECT_EQ(TextOf(entries[0]), "Quentro 0.9");
-  // Its icon is checked from inside (TaskbarIconTest.cpp): Wine answers
+  // Its icon is checked from inside (NativeDetailsTest.cpp): Wine answers
   // no WM_GETICON that comes from another process.
-  EXPECT_EQ(GetWindow(windows.main, GW_OWNER), windows.application);
-  CloseAndExpectExitCode0(program, windows.main);
+  EXPECT_EQ(GetWindow(windows_.main, GW_OWNER), windows_.application);
+  CloseAndExpectExitCode0();
 }
 
-TEST(ProgramStart, TheTaskbarEntryMinimizesAndRestoresTheWholeProgram) {
-  StartedProgram program(Program, SW_SHOWNORMAL);
-  ASSERT_TRUE(program.Started());
-  const Windows windows = FindWindows(program);
-  ASSERT_TRUE(windows.main);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(windows.main) && TextOf(windows.display) == ZeroTime; }));
-  PostMessageA(windows.application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  EXPECT_TRUE(WaitFor([&] { return IsIconic(windows.application) && !IsWindowVisible(windows.main); }));
-  PostMessageA(windows.application, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitFor([&] { return !IsIconic(windows.application) && IsWindowVisible(windows.main); }));
-  CloseAndExpectExitCode0(program, windows.main);
+TEST_F(ProgramStart, TheTaskbarEntryMinimizesAndRestoresTheWholeProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartShowingZero());
+  PostMessageA(windows_.application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(windows_.application) && !IsWindowVisible(windows_.main); }));
+  PostMessageA(windows_.application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(windows_.application) && IsWindowVisible(windows_.main); }));
+  CloseAndExpectExitCode0();
 }
 
-TEST(ProgramEnd, TheEndOfTheSessionIsAgreedToAndEndsWithExitCode0) {
-  StartedProgram program(Program, SW_SHOWNORMAL);
-  ASSERT_TRUE(program.Started());
-  const Windows windows = FindWindows(program);
-  ASSERT_TRUE(windows.application);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(windows.display) == ZeroTime; }));
+TEST_F(ProgramEnd, TheEndOfTheSessionIsAgreedToAndEndsWithExitCode0) {
+  ASSERT_NO_FATAL_FAILURE(StartShowingZero());
   DWORD_PTR agreed = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(windows.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+  ASSERT_TRUE(SendMessageTimeoutA(windows_.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
                                   5000, &agreed));
   EXPECT_EQ(agreed, TRUE);
-  EXPECT_TRUE(IsWindow(windows.main)) << "agreeing ends nothing yet";
-  PostMessageA(windows.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-  EXPECT_EQ(program.ExitCode(), 0u);
+  EXPECT_TRUE(IsWindow(windows_.main)) << "agreeing ends nothing yet";
+  PostMessageA(windows_.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(program_->ExitCode(), 0u);
 }
 
 // Finds the system's message box among the program's windows.
@@ -127,7 +131,7 @@ HWND MessageBoxOf(const StartedProgram& program) {
   return box;
 }
 
-TEST(ProgramStart, ABadFormDescriptionIsAnApplicationErrorAndExitCode1) {
+TEST(FailedStart, ABadFormDescriptionIsAnApplicationErrorAndExitCode1) {
   // Built with a main-window description that names a property no form has.
   StartedProgram program("quentro_bad_description.exe", SW_SHOWNORMAL);
   ASSERT_TRUE(program.Started());

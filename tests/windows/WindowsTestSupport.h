@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "ConfigBoxUnit.h"
 #include "MainUnit.h"
+#include "StartTheProgram.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,17 +22,9 @@
 inline QWidget* WidgetOf(TControl* control) { return dynamic_cast<QWidget*>(&control->Native()); }
 inline QWidget* WindowOf(TForm* form) { return dynamic_cast<QWidget*>(&form->NativeWindow()); }
 
-// Steps 1 to 5 of the entry block, then the main window shown as Run shows
-// it, waiting until it is active. The stopwatch state is the program's
-// static state, so a fresh "process" starts it from zero.
+// The program started, waiting until its main window is active.
 inline void StartProgram() {
-  ElapsedTime.Reset();
-  Application->Initialize();
-  Application->SetTitle("Quentro 0.9");
-  Application->CreateForm(MainForm);
-  Application->CreateForm(ConfigDialog);
-  Application->CreateForm(AboutBox);
-  Application->ShowMainForm(1);
+  StartTheProgram();
   QTRY_VERIFY(Application->ActiveForm() == MainForm);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the entry block does before its loop, for tests that build the
+// program's windows in their own process: steps 1 to 5, then the main
+// window shown as Run shows it with a normal show command. The stopwatch
+// state is the program's static state, so a fresh "process" starts it from
+// zero. Waiting for the activation is the caller's, in its toolkit's way.
+
+#include "AboutBoxUnit.h"
+#include "Application.h"
+#include "ConfigBoxUnit.h"
+#include "MainUnit.h"
+
+inline void StartTheProgram() {
+  ElapsedTime.Reset();
+  Application->Initialize();
+  Application->SetTitle("Quentro 0.9");
+  Application->CreateForm(MainForm);
+  Application->CreateForm(ConfigDialog);
+  Application->CreateForm(AboutBox);
+  Application->ShowMainForm(1);
+}
