@@ -26,8 +26,8 @@ def read_xpm(text):
     width, height, colours, cpp = (int(v) for v in strings[0].split()[:4])
     palette = {}
     for line in strings[1:1 + colours]:
-        key, spec = line[:cpp], line[cpp:].split()
-        value = spec[spec.index("c") + 1]
+        key, words = line[:cpp], line[cpp:].split()
+        value = words[words.index("c") + 1]
         if not value.startswith("#"):
             sys.exit(f"colour {value!r} of {key!r} cannot be in an opaque 16-colour icon")
         palette[key] = int(value[1:], 16)

@@ -31,10 +31,10 @@ std::vector<std::string_view> QuotedStrings(std::string_view text) {
   return strings;
 }
 
-std::uint32_t ReadColour(std::string_view spec) {
-  const std::size_t c = spec.find(" c ");
+std::uint32_t ReadColour(std::string_view definition) {
+  const std::size_t c = definition.find(" c ");
   if (c == std::string_view::npos) Fail("colour without a \"c\" key");
-  std::string_view value = spec.substr(c + 3);
+  std::string_view value = definition.substr(c + 3);
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
   if (value == "None") return TPixmap::Transparent;
