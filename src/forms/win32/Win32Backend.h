@@ -43,9 +43,6 @@ bool ActivationIsQuiet();
 // Tooltips follow the application's hint setting and timing.
 void AddTooltip(HWND tooltip);
 void RemoveTooltip(HWND tooltip);
-bool HintsOn();
-int HintPause();
-int HintHidePause();
 
 // Gives a key message to the dialog keys of the form it is meant for,
 // before the focused control sees it; true when the form used it.

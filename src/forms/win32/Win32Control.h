@@ -26,7 +26,6 @@ public:
   static HBRUSH Colours(HDC dc, HWND control);
 
   HWND Handle() const { return hwnd_; }
-  TControlKind Kind() const { return kind_; }
 
   void SetBounds(int left, int top, int width, int height) override;
   void SetText(const std::string& text) override;

@@ -240,10 +240,6 @@ void RemoveTooltip(HWND tooltip) {
   tooltips.erase(std::remove(tooltips.begin(), tooltips.end(), tooltip), tooltips.end());
 }
 
-bool HintsOn() { return Platform().hintsOn_; }
-int HintPause() { return Platform().hintPause_; }
-int HintHidePause() { return Platform().hintHidePause_; }
-
 bool DialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   TNativeKey key;
