@@ -84,6 +84,24 @@ TEST_F(NativeDetails, TooltipsShowAfterHalfASecondForTwoAndAHalf) {
   }
 }
 
+TEST_F(NativeDetails, AtNinetySixDpiTheMainWindowKeepsItsDesignedPixels) {
+  // The face's text height here is the 13 pixels the descriptions were
+  // designed with, so nothing scales: a wrong measure would move these.
+  const HWND main = Window("QuentroForm", "Quentro");
+  RECT client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 128);
+  EXPECT_EQ(client.bottom, 59);
+  const HWND display = FindWindowExA(main, nullptr, "Edit", nullptr);
+  RECT box;
+  GetWindowRect(display, &box);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, 5);
+  EXPECT_EQ(box.top, 5);
+  EXPECT_EQ(box.right - box.left, 92);
+  EXPECT_EQ(box.bottom - box.top, 21);
+}
+
 TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
   const HWND display = FindWindowExA(Window("QuentroForm", "Quentro"), nullptr, "Edit", nullptr);
   ASSERT_TRUE(display);
