@@ -130,7 +130,8 @@ void Win32Control::SetFocus() { window_.FocusControl(hwnd_); }
 bool Win32Control::HasFocus() const { return window_.FocusedControl() == hwnd_; }
 
 bool Win32Control::CanFocus() const {
-  const bool focusable = kind_ == TControlKind::Edit || kind_ == TControlKind::Button || kind_ == TControlKind::CheckBox;
+  const bool focusable =
+      kind_ == TControlKind::Edit || kind_ == TControlKind::Button || kind_ == TControlKind::CheckBox;
   return focusable && IsWindowEnabled(hwnd_) && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE);
 }
 
@@ -177,15 +178,15 @@ void Win32Control::SetPicture(std::string_view pixmap, int glyphs) {
 
 void Win32Control::SetHint(const std::string& hint) {
   hint_ = hint;
-  if (hint_.empty() || tooltip_) {
-    if (tooltip_) {
-      TOOLINFOA tool{};
-      tool.cbSize = TTTOOLINFOA_V2_SIZE;
-      tool.hwnd = GetParent(hwnd_);
-      tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-      tool.lpszText = hint_.data();
-      SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+  if (!tooltip_ && hint_.empty()) return;
+  // The tool is the control itself, in its parent's coordinates.
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = GetParent(hwnd_);
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  tool.lpszText = hint_.data();
+  if (tooltip_) {
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     return;
   }
   // Owned by the application window, not the form: a form that owns a
@@ -193,12 +194,7 @@ void Win32Control::SetHint(const std::string& hint) {
   // the form is put behind it, out of the top-most band).
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
                              0, 0, 0, Win32Backend::ApplicationWindow(), nullptr, Win32Backend::Instance(), nullptr);
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(hwnd_);
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-  tool.lpszText = hint_.data();
   SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   Win32Backend::AddTooltip(tooltip_);
 }
