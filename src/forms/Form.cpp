@@ -20,16 +20,35 @@ bool TForm::Visible() const { return native_->Visible(); }
 
 void TForm::Show() {
   if (!native_->Visible()) {
-    if (position_ == poScreenCenter && !shownBefore_) {
-      const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), native_->OuterSize());
-      Left = centre.X;
-      Top = centre.Y;
-      native_->MoveTo(Left, Top);
+    if (!shownBefore_) {
+      if (position_ == poScreenCenter) {
+        const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), native_->OuterSize());
+        Left = centre.X;
+        Top = centre.Y;
+      }
+      PlaceInWorkArea();
     }
     shownBefore_ = true;
     native_->ShowNormal();
   }
   native_->BringToFrontAndActivate();
+}
+
+void TForm::PlaceInWorkArea() {
+  // Only the first placing is ours: later the window is where the user left it.
+  const TPoint place = FitIntoWorkArea({Left, Top}, native_->OuterSize(), NativePlatform().WorkArea());
+  Left = place.X;
+  Top = place.Y;
+  native_->MoveTo(Left, Top);
+}
+
+void TForm::NativeFrameKnown() {
+  // The frame is known only once the window manager has put one around the
+  // window; an estimate that was too small may have left the frame outside.
+  Application->Guard([this] {
+    if (native_->Visible() && !frameKnown_) PlaceInWorkArea();
+    frameKnown_ = true;
+  });
 }
 
 void TForm::Hide() {
@@ -163,6 +182,9 @@ void TForm::ApplyFont() {
 void TForm::ScaleToScreen() {
   const int textHeight = native_->TextHeight();
   if (textHeight == designedTextHeight_) return;
+  // The places too, so that windows designed side by side stay so.
+  Left = MulDiv(Left, textHeight, designedTextHeight_);
+  Top = MulDiv(Top, textHeight, designedTextHeight_);
   ClientWidth = MulDiv(ClientWidth, textHeight, designedTextHeight_);
   ClientHeight = MulDiv(ClientHeight, textHeight, designedTextHeight_);
   for (TControl* c : controls_) c->ScaleBy(textHeight, designedTextHeight_);

@@ -80,6 +80,7 @@ protected:
   void NativeActivated() override;
   void NativeCloseRequested() override;
   void NativeFocusChanged() override;
+  void NativeFrameKnown() override;
 
 private:
   friend class TApplication;
@@ -88,6 +89,7 @@ private:
   bool DialogKey(TNativeKey key, TShiftState shift);
   void ApplyFont();
   void ScaleToScreen();
+  void PlaceInWorkArea();
   void SelectNext(bool forward);
   std::vector<TControl*> TabStops() const;
   void UpdateDefaultFrames();
@@ -104,4 +106,5 @@ private:
   int designedPixelsPerInch_ = 96;
   int designedTextHeight_ = 13;
   bool shownBefore_ = false;
+  bool frameKnown_ = false;
 };

@@ -21,6 +21,13 @@ struct TSize {
   int Height = 0;
 };
 
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
 enum class TNativeKey { Tab, Enter, Escape, Left, Right, Up, Down };
 
 struct TShiftState {
@@ -47,6 +54,9 @@ public:
   virtual bool NativeKey(TNativeKey key, TShiftState shift) = 0;
   // The focus moved to another control of the window.
   virtual void NativeFocusChanged() = 0;
+  // The frame the window manager put around the window became known after
+  // it was shown, so the window's outer size may differ from the estimate.
+  virtual void NativeFrameKnown() = 0;
 
 protected:
   ~TNativeWindowEvents() = default;
@@ -137,6 +147,9 @@ public:
   // A stop-icon box with one OK, modal to all of the program's windows.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   virtual TSize ScreenSize() const = 0;
+  // The part of the primary screen that windows may cover: the screen
+  // without the taskbar or panels, in screen pixels.
+  virtual TRect WorkArea() const = 0;
   virtual int PixelsPerInch() const = 0;
   // The show command the process was started with: 3 maximized, 7 minimized
   // without activation, anything else normal.

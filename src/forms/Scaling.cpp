@@ -13,3 +13,10 @@ int MulDiv(int value, int multiplier, int divisor) {
 TPoint CentredPosition(TSize screen, TSize window) {
   return {std::max(0, (screen.Width - window.Width) / 2), std::max(0, (screen.Height - window.Height) / 2)};
 }
+
+TPoint FitIntoWorkArea(TPoint place, TSize window, TRect workArea) {
+  // The far edge first, then the near one, so the near edge wins.
+  const auto fit = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
+  return {fit(place.X, window.Width, workArea.Left, workArea.Right),
+          fit(place.Y, window.Height, workArea.Top, workArea.Bottom)};
+}

@@ -12,3 +12,8 @@ int MulDiv(int value, int multiplier, int divisor);
 // Where a window of the given outer size sits centred on the screen; a
 // window larger than the screen starts at 0 on that axis, never below.
 TPoint CentredPosition(TSize screen, TSize window);
+
+// Where a window of the given outer size goes so that it lies inside the
+// work area: moved just enough, and when it is larger than the area, with
+// its top-left corner inside. A window that fits where it is stays there.
+TPoint FitIntoWorkArea(TPoint place, TSize window, TRect workArea);

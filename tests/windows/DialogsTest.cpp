@@ -137,15 +137,15 @@ private slots:
     ConfigDialog->AlwaysOnTopCheck->SetFocus();
     Key(ConfigDialog, Qt::Key_Space);
     QVERIFY(ConfigDialog->AlwaysOnTopCheck->Checked());
-    QVERIFY(qobject_cast<QPushButton*>(WidgetOf(ConfigDialog->OKButton))->isDefault());
+    QVERIFY(DrawnFramed(ConfigDialog->OKButton));
     Key(ConfigDialog, Qt::Key_Return);
     QVERIFY(!ConfigDialog->Visible());
     QCOMPARE(MainForm->FormStyle(), fsStayOnTop);
 
     OpenConfigure();
     ConfigDialog->CancelButton->SetFocus();
-    QTRY_VERIFY(qobject_cast<QPushButton*>(WidgetOf(ConfigDialog->CancelButton))->isDefault());
-    QVERIFY(!qobject_cast<QPushButton*>(WidgetOf(ConfigDialog->OKButton))->isDefault());
+    QTRY_VERIFY(DrawnFramed(ConfigDialog->CancelButton));
+    QVERIFY(!DrawnFramed(ConfigDialog->OKButton));
     ConfigDialog->AlwaysOnTopCheck->SetChecked(false);
     Key(ConfigDialog, Qt::Key_Return);
     QVERIFY(!ConfigDialog->Visible());

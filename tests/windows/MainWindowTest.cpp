@@ -154,8 +154,8 @@ private slots:
     QVERIFY(!MainForm->Timer1->Enabled());
     QVERIFY(MainForm->Visible());
     // the focused button carries the default frame
-    QVERIFY(qobject_cast<QPushButton*>(WidgetOf(MainForm->StartStopButton))->isDefault());
-    QVERIFY(!qobject_cast<QPushButton*>(WidgetOf(MainForm->ResetButton))->isDefault());
+    QVERIFY(DrawnFramed(MainForm->StartStopButton));
+    QVERIFY(!DrawnFramed(MainForm->ResetButton));
   }
 
   void optionsButtonShowsTheOneConfigureDialog() {

@@ -173,8 +173,9 @@ private slots:
     QCOMPARE(WindowOf(MainForm)->size(), scaled({0, 0, 128, 59}).size());
     QCOMPARE(WindowOf(ConfigDialog)->size(), scaled({0, 0, 130, 62}).size());
     QCOMPARE(WindowOf(AboutBox)->size(), scaled({0, 0, 182, 121}).size());
-    QCOMPARE(WindowOf(MainForm)->pos(), QPoint(211, 128));
-    QCOMPARE(WindowOf(ConfigDialog)->pos(), QPoint(364, 138));
+    // The places scale too, so that the windows still lie side by side.
+    QCOMPARE(WindowOf(MainForm)->pos(), scaled({211, 128, 0, 0}).topLeft());
+    QCOMPARE(WindowOf(ConfigDialog)->pos(), scaled({364, 138, 0, 0}).topLeft());
     QCOMPARE(WidgetOf(ConfigDialog->OKButton)->font().pixelSize(), MulDiv(11, dpi, 96));
 
     // Labels size themselves to their text, from their designed place.

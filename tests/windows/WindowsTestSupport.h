@@ -20,6 +20,16 @@
 #include <vector>
 
 inline QWidget* WidgetOf(TControl* control) { return dynamic_cast<QWidget*>(&control->Native()); }
+
+// Whether the button is drawn with the heavy default frame: black all along
+// its outer edge, where an ordinary button shows its white top-left edge.
+inline bool DrawnFramed(TControl* button) {
+  const QImage face = WidgetOf(button)->grab().toImage();
+  const int right = face.width() - 1, bottom = face.height() - 1;
+  for (const QPoint edge : {QPoint(0, 0), QPoint(right / 2, 0), QPoint(0, bottom / 2), QPoint(right, bottom)})
+    if (face.pixelColor(edge) != QColor(Qt::black)) return false;
+  return true;
+}
 inline QWidget* WindowOf(TForm* form) { return dynamic_cast<QWidget*>(&form->NativeWindow()); }
 
 // The program started, waiting until its main window is active.

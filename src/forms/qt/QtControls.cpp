@@ -17,7 +17,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,14 +73,38 @@ public:
   void Click() override { this->click(); }
 };
 
+// Qt's own default button takes Enter itself, modifiers and all, before the
+// form's keys are asked; and the classic style draws no frame for it. So Qt
+// is never told which button is the default: the frame is drawn here, and
+// which button Enter presses stays the form's decision.
 class QtButton final : public QtButtonControl<QPushButton> {
 public:
   QtButton(QWidget* parent, TNativeControlEvents& events) : QtButtonControl(parent, events) {
     setAutoDefault(false);
   }
-  // Only the drawing: which button Enter presses is the form's decision.
-  void SetState(bool defaultFrame) override { setDefault(defaultFrame); }
-  bool State() const override { return isDefault(); }
+  void SetState(bool defaultFrame) override {
+    if (defaultFrame == framed_) return;
+    framed_ = defaultFrame;
+    update();
+  }
+  bool State() const override { return framed_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (framed_) {
+      // The heavy frame: a black line around the ordinary button.
+      p.setPen(palette().color(QPalette::Shadow));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      option.rect.adjust(1, 1, -1, -1);
+    }
+    p.drawControl(QStyle::CE_PushButton, option);
+  }
+
+private:
+  bool framed_ = false;
 };
 
 class QtCheckBox final : public QtButtonControl<QCheckBox> {
@@ -130,13 +158,18 @@ protected:
       DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
     }
     if (!glyph_.isNull()) {
-      const QPoint at((width() - glyph_.width()) / 2 + (down ? 1 : 0),
-                      (height() - glyph_.height()) / 2 + (down ? 1 : 0));
+      // The glyph grows with the button, each of its pixels a square block.
+      const double scale = height() / double(designedHeight);
+      const QSize size(std::max(1, qRound(glyph_.width() * scale)), std::max(1, qRound(glyph_.height() * scale)));
+      const QRect at(QPoint((width() - size.width()) / 2 + (down ? 1 : 0), (height() - size.height()) / 2 + (down ? 1 : 0)),
+                     size);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.drawImage(at, glyph_);
     }
   }
 
 private:
+  static constexpr int designedHeight = 21;  // the height the glyph was drawn for
   QImage glyph_;
 };
 

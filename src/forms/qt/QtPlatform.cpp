@@ -5,9 +5,11 @@
 #include "QtPlatform.h"
 
 #include "QtAccessible.h"
+#include "QtEndSignals.h"
 #include "QtPlatformChoice.h"
 #include "QtTimer.h"
 #include "QtWindow.h"
+#include "QtX11.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,10 +23,11 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
-#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(QuentroTimerLog, "quentro.timer", QtWarningMsg)
@@ -66,11 +69,48 @@ std::string_view Environment(const char* name) {
   return value ? value : "";
 }
 
-int endSignalPipe[2] = {-1, -1};
+// Qt ends the process itself when the connection to the display breaks (an
+// X server or compositor gone, as at the end of a session), by exit(1) or
+// _exit(1), after saying so in these words. Said, the program ends first,
+// through its ending steps, with the code of any other end of a session.
+std::function<void()> endNowOnLostDisplay;
+QtMessageHandler qtMessages = nullptr;
 
-void SignalToPipe(int) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(endSignalPipe[1], &byte, 1);
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg &&
+      (message.startsWith(QLatin1String("The X11 connection broke")) ||
+       message.startsWith(QLatin1String("The Wayland connection")))) {
+    static bool ending = false;
+    if (!ending && endNowOnLostDisplay) {
+      ending = true;
+      endNowOnLostDisplay();
+    }
+    _exit(0);
+  }
+  if (qtMessages) qtMessages(type, context, message);
+}
+
+// Qt's accessibility bridge asks for the session bus, and where there is
+// none libdbus would launch one, leaving a daemon and a file behind. With no
+// bus to use, the program goes without, quietly.
+void GoWithoutAnAbsentSessionBus() {
+  if (!Environment("DBUS_SESSION_BUS_ADDRESS").empty()) return;
+  const std::string_view runtime = Environment("XDG_RUNTIME_DIR");
+  struct stat bus = {};
+  if (!runtime.empty() && ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// Qt aborts when it cannot reach the display; a user is better served by a
+// line that says which one, and the exit code of a failed start.
+void RequireTheDisplay() {
+  const std::string_view platform = Environment("QT_QPA_PLATFORM");
+  if (!platform.empty() && platform != "xcb") return;
+  const std::string display(Environment("DISPLAY"));
+  if (QtX11::CanOpenDisplay(display)) return;
+  if (display.empty()) std::fputs("quentro: cannot open a display: DISPLAY is not set\n", stderr);
+  else std::fprintf(stderr, "quentro: cannot open display \"%s\"\n", display.c_str());
+  std::exit(1);
 }
 
 class QtPlatform final : public TNativePlatform {
@@ -89,6 +129,8 @@ public:
           ChooseQtPlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY"),
                            Environment("XDG_SESSION_TYPE"));
       if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), platform.size()));
+      RequireTheDisplay();
+      GoWithoutAnAbsentSessionBus();
       // The program reads no command line: Qt gets only the program name.
       static int argc = 1;
       static char name[] = "quentro";
@@ -96,11 +138,24 @@ public:
       ownApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    qtMessages = qInstallMessageHandler(OnQtMessage);
+    if (const int wake = QtEndSignals::WakeDescriptor(); wake >= 0) {
+      endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+      QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        QtEndSignals::Take();
+        // Before the loop runs, the request waits for OnEndSession; an
+        // error box that is showing is closed.
+        if (endSession_) endSession_();
+        else QApplication::exit(0);
+      });
+    }
     QAccessible::installFactory(&QtAccessibleFactory);
     // Wine's fonts package carries the classic bitmap face under its real
     // name; fontconfig does not look in that folder, so register it here.
     const QString classicFont = "/usr/share/wine/fonts/ms_sans_serif.ttf";
     if (QFile::exists(classicFont)) QFontDatabase::addApplicationFont(classicFont);
+    if (QFontDatabase::families().isEmpty())
+      std::fputs("quentro: no font to draw the windows' texts with: install the fonts-wine package\n", stderr);
     QApplication::setStyle(new ClassicStyle);
     QApplication::setPalette(ClassicPalette());
   }
@@ -136,24 +191,13 @@ public:
     else quitRequested_ = true;
   }
 
-  void OnEndSession(std::function<void()> end, std::function<void()>) override {
-    // A Linux session ends with SIGTERM and waits for the process to end,
-    // so the polite path is always the one taken.
+  void OnEndSession(std::function<void()> end, std::function<void()> endNow) override {
+    // A Linux session ends with SIGTERM or SIGHUP and waits for the process
+    // to end, so the polite path is the one taken; only a display that is
+    // gone leaves no time for the loop.
     endSession_ = std::move(end);
-    if (endSignalNotifier_) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, endSignalPipe) != 0) return;
-    endSignalNotifier_ = std::make_unique<QSocketNotifier>(endSignalPipe[0], QSocketNotifier::Read);
-    QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
-      char byte;
-      [[maybe_unused]] const auto read = ::read(endSignalPipe[0], &byte, 1);
-      if (endSession_) endSession_();
-    });
-    struct sigaction action = {};
-    action.sa_handler = SignalToPipe;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    endNowOnLostDisplay = std::move(endNow);
+    if (QtEndSignals::Requested() && endSession_) endSession_();
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
@@ -166,6 +210,11 @@ public:
   TSize ScreenSize() const override {
     const QRect r = QGuiApplication::primaryScreen()->geometry();
     return {r.width(), r.height()};
+  }
+
+  TRect WorkArea() const override {
+    const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   }
 
   int PixelsPerInch() const override {
@@ -183,6 +232,8 @@ public:
   // objects at exit it crashes in its own clean-up routines.
   void Shutdown() override {
     endSignalNotifier_.reset();
+    endNowOnLostDisplay = nullptr;
+    qInstallMessageHandler(qtMessages);
     ownApplication_.reset();
   }
 

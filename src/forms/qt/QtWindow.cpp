@@ -2,6 +2,7 @@
 
 #include "QtControls.h"
 #include "QtPlatform.h"
+#include "QtX11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +11,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QWindow>
 
-#include <cstdlib>
 
 QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -45,11 +46,15 @@ void QtWindow::SetFrame(TWindowFrame frame) {
 void QtWindow::SetFont(const std::string& name, int pixelHeight) {
   QFont font(QString::fromLatin1(name));
   font.setPixelSize(pixelHeight);
-  // The classic face is a bitmap font with a single size here; on a screen
-  // that needs much larger text a scalable sans serif stands in for it, so
-  // that the windows grow with the text instead of keeping tiny letters.
-  if (std::abs(QFontInfo(font).pixelSize() - pixelHeight) > 2) {
-    font = QFont(QStringLiteral("Sans Serif"));
+  // The classic face is a bitmap font with a single strike here. Drawn at
+  // any other size, or on a screen that maps one pixel to more than one, it
+  // keeps its small letters and spreads them apart: there a scalable face
+  // of nearly the same widths stands in for it, so every caption still fits.
+  // (The strike's size counts the line's leading: 13 for letters of 11.)
+  const QFontInfo classic(font);
+  const int leading = classic.pixelSize() - pixelHeight;
+  if (classic.family() != font.family() || leading < 0 || leading > 2 || devicePixelRatioF() != 1.0) {
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     font.setPixelSize(pixelHeight);
   }
   QWidget::setFont(font);
@@ -67,7 +72,13 @@ TSize QtWindow::OuterSize() const {
   return {width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom()};
 }
 
-void QtWindow::ShowNormal() { show(); }
+void QtWindow::ShowNormal() {
+  // A dialog is no program of its own: the taskbar and the pager list only
+  // the main window. The window manager forgets the state when the window
+  // is hidden, so it is given again at every showing.
+  if (frameFlags_.testFlag(Qt::Dialog)) QtX11::SkipTaskbarAndPager(winId());
+  show();
+}
 
 void QtWindow::ShowMaximized() { showMaximized(); }
 
@@ -88,13 +99,13 @@ void QtWindow::BringToFrontAndActivate() {
 }
 
 void QtWindow::SetStayOnTop(bool on) {
-  // Changing the flag makes Qt replace the native window: put the new one
-  // back where the old one was.
-  const bool wasVisible = isVisible();
-  const QPoint place = pos();
-  setWindowFlags(frameFlags_ | (on ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
-  move(place);
-  if (wasVisible) show();
+  // Setting the widget's flags would make Qt replace the native window, and
+  // the new one lacks some of what was given to the old (the taskbar name).
+  // The native window changes its stacking in place instead; the widget is
+  // only told, so that the two agree.
+  const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+  overrideWindowFlags(flags);
+  if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
 std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,
@@ -107,9 +118,16 @@ bool QtWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) events_.NativeActivated();
   if (e->type() == QEvent::Move || e->type() == QEvent::Show) {
     const QRect outer = frameGeometry(), inner = geometry();
-    if (outer != inner)
+    if (outer != inner) {
       QtBackend::RememberFrameMargins(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                                outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+      if (!frameKnown_) {
+        frameKnown_ = true;
+        const bool handled = QWidget::event(e);
+        events_.NativeFrameKnown();
+        return handled;
+      }
+    }
   }
   return QWidget::event(e);
 }

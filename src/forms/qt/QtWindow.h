@@ -37,4 +37,5 @@ protected:
 private:
   TNativeWindowEvents& events_;
   Qt::WindowFlags frameFlags_;
+  bool frameKnown_ = false;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWindow>
+
+#include <string>
+
+// What the Qt backend asks of an X server directly, where Qt has no call
+// for it. Every call does nothing when the program does not run on X11.
+namespace QtX11 {
+
+// Whether an X display of that name (empty: none named) can be opened.
+bool CanOpenDisplay(const std::string& name);
+
+// Asks the window manager to leave a window out of the taskbar and the
+// pager. Given before the window is mapped, it holds from the mapping on.
+void SkipTaskbarAndPager(WId window);
+
+}  // namespace QtX11
