@@ -6,9 +6,11 @@
 
 # What every build needs: the compiler and build tools, Qt 6 Widgets, the
 # form-description reader, the test and benchmark frameworks, and the
-# classic "MS Sans Serif" face the windows are drawn in.
+# classic "MS Sans Serif" face the windows are drawn in, with the scalable
+# face that stands in for it at other scales; and libxcb for what Qt has no
+# call for.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-wine
-                libgtest-dev libgmock-dev libbenchmark-dev)
+                fonts-dejavu-extra libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
 # What the desktop tests drive the program with: a virtual X server, a
 # window manager, and the tools a user's desktop offers to click, read
@@ -17,10 +19,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-win
 # Debian package tools, the desktop-entry and AppStream validators, a
 # private session bus with the AT-SPI registry and its Python client, and
 # the weston compositor with XWayland and Qt's Wayland platform.
-TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils xclip imagemagick
+# And what shows that nothing persists and no environment breaks it: strace,
+# the locale sources to build foreign locales from, and dbus-x11, whose
+# autolaunching of a session bus the program must not set off.
+TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
                dbus at-spi2-core python3-pyatspi
-               weston xwayland qt6-wayland)
+               weston xwayland qt6-wayland
+               strace locales dbus-x11)
 
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's
