@@ -2,9 +2,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
-void QtCharacterCells::Reset(const QFont& font, const QPalette& palette, int lineHeight, int ascent) {
+void QtCharacterCells::Reset(const QFont& font, const QPalette& palette, int lineHeight, int ascent,
+                             qreal pixelRatio) {
   font_ = font;
+  pixelRatio_ = pixelRatio;
   palette_ = palette;
   lineHeight_ = lineHeight;
   ascent_ = ascent;
@@ -21,7 +24,8 @@ int QtCharacterCells::Advance(QChar c) {
 const QImage& QtCharacterCells::Picture(QChar c, bool selected) {
   QImage& picture = pictures_[(selected ? 256 : 0) + (c.unicode() & 0xFF)];
   if (picture.isNull() && Advance(c) > 0) {
-    picture = QImage(Advance(c), lineHeight_, QImage::Format_RGB32);
+    picture = QImage(qCeil(Advance(c) * pixelRatio_), qCeil(lineHeight_ * pixelRatio_), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(pixelRatio_);
     picture.fill(palette_.color(selected ? QPalette::Highlight : QPalette::Base));
     QPainter p(&picture);
     p.setFont(font_);

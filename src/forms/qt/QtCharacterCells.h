@@ -15,8 +15,10 @@
 // faces do not have.
 class QtCharacterCells {
 public:
-  // Forgets every cell: the font, the colours or the line changed.
-  void Reset(const QFont& font, const QPalette& palette, int lineHeight, int ascent);
+  // Forgets every cell: the font, the colours or the line changed. Cells
+  // are drawn in the screen's own pixels, so a scaled screen shows them as
+  // sharp as any other text.
+  void Reset(const QFont& font, const QPalette& palette, int lineHeight, int ascent, qreal pixelRatio);
   int Advance(QChar c);
   const QImage& Picture(QChar c, bool selected);
 
@@ -25,6 +27,7 @@ private:
   QPalette palette_;
   int lineHeight_ = 0;
   int ascent_ = 0;
+  qreal pixelRatio_ = 1.0;
   std::array<int, 256> advances_{};  // -1 until measured
   std::array<QImage, 512> pictures_;  // plain, then selected; drawn when first needed
 };

@@ -45,7 +45,7 @@ void QtEdit::Layout() {
                                       -FrameWidth - HorizontalMargin, -FrameWidth - VerticalMargin);
   line_ = QRect(inner.left(), inner.top() + (inner.height() - metrics.height() + 1) / 2, inner.width(),
                 metrics.height());
-  cells_.Reset(font(), palette(), metrics.height(), metrics.ascent());
+  cells_.Reset(font(), palette(), metrics.height(), metrics.ascent(), devicePixelRatioF());
   Measure();
 }
 

@@ -49,13 +49,15 @@ void QtWindow::SetFont(const std::string& name, int pixelHeight) {
   // The classic face is a bitmap font with a single strike here. Drawn at
   // any other size, or on a screen that maps one pixel to more than one, it
   // keeps its small letters and spreads them apart: there a scalable face
-  // of nearly the same widths stands in for it, so every caption still fits.
+  // of nearly the same widths stands in for it, set a little closer, so
+  // every caption still fits where the classic face was designed to go.
   // (The strike's size counts the line's leading: 13 for letters of 11.)
   const QFontInfo classic(font);
   const int leading = classic.pixelSize() - pixelHeight;
   if (classic.family() != font.family() || leading < 0 || leading > 2 || devicePixelRatioF() != 1.0) {
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     font.setPixelSize(pixelHeight);
+    font.setLetterSpacing(QFont::PercentageSpacing, 96);
   }
   QWidget::setFont(font);
 }
