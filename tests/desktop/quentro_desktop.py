@@ -7,6 +7,7 @@ at 96 dpi, which is what Xvfb reports.
 import os
 import sys
 import time
+import tomllib
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
@@ -31,6 +32,20 @@ CANCEL = (56, 48)
 ABOUT = (101, 48)
 # About box
 ABOUT_OK = (90, 106)
+
+
+def control_bounds(form, name):
+    """(left, top, width, height) of a control in its window's client area,
+    from the window's description (form is its file name without .toml)."""
+    with open(os.path.join(RESOURCES, f"{form}.toml"), "rb") as description:
+        controls = [(0, 0, control) for control in tomllib.load(description).get("Controls", [])]
+    while controls:
+        left, top, control = controls.pop()
+        if control["Name"] == name:
+            return (left + control["Left"], top + control["Top"], control["Width"], control["Height"])
+        controls += [(left + control["Left"], top + control["Top"], child)
+                     for child in control.get("Controls", [])]
+    raise KeyError(f"{form} has no control {name}")
 
 
 def tenths(text):
@@ -63,7 +78,8 @@ def read_time(x, window):
 class Quentro:
     """One run of the program in a session."""
 
-    def __init__(self, session, log_timer_events=False, env=None):
+    def __init__(self, session, log_timer_events=False, env=None, **popen):
+        """popen: more arguments for subprocess.Popen (cwd, preexec_fn, ...)."""
         self.x = session
         env = dict(env or {})
         self.log = None
@@ -71,7 +87,7 @@ class Quentro:
             env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
             self.log = os.path.join(session.scratch, f"timer-{time.monotonic_ns()}.log")
         stderr = open(self.log, "w") if self.log else None
-        self.process = session.spawn([PROGRAM], env=env, **({"stderr": stderr} if stderr else {}))
+        self.process = session.spawn([PROGRAM], env=env, **({"stderr": stderr} if stderr else {}), **popen)
         if stderr:
             stderr.close()
         self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
@@ -112,9 +128,12 @@ class Quentro:
 class DesktopTestCase(unittest.TestCase):
     """A private desktop for the test class, a fresh program for each test."""
 
+    # Keyword arguments for the class's XSession.
+    session_options = {}
+
     @classmethod
     def setUpClass(cls):
-        cls.x = XSession()
+        cls.x = XSession(**cls.session_options)
         cls.x.__enter__()
 
     @classmethod

@@ -7,6 +7,8 @@ through xclip and pixels through ImageMagick: only what a user's desktop
 offers, nothing that looks inside the program.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -18,6 +20,43 @@ import time
 
 class XSessionError(RuntimeError):
     pass
+
+
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, up to what grab() reads.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Grab:
+    """Raw RGB bytes of a rectangle of the screen."""
+
+    def __init__(self, left, top, width, height, rgb):
+        self.left, self.top, self.width, self.height, self.rgb = left, top, width, height, rgb
+
+    def crop(self, x, y, width, height):
+        """The bytes of a rectangle given in screen coordinates."""
+        if x < self.left or y < self.top or x + width > self.left + self.width or y + height > self.top + self.height:
+            raise XSessionError(f"{width}x{height} at {x},{y} lies outside the grab")
+        stride, x = self.width * 3, x - self.left
+        return b"".join(self.rgb[(y - self.top + row) * stride + x * 3:(y - self.top + row) * stride + (x + width) * 3]
+                        for row in range(height))
+
+
+def _xlib():
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    return xlib
 
 
 def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
@@ -35,8 +74,12 @@ def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
 class XSession:
     """Xvfb plus openbox on a display of their own; a context manager."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, window_manager_keys=True):
         self.width, self.height = width, height
+        # openbox takes some modified keys for itself (Alt+Escape lowers the
+        # active window): tests of what the program does with such keys
+        # turn its key bindings off.
+        self.window_manager_keys = window_manager_keys
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self.env = dict(os.environ)
         # A private runtime folder, no inherited desktop settings, and no
@@ -47,6 +90,7 @@ class XSession:
         self.env["XDG_RUNTIME_DIR"] = self.scratch
         self.env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
         self._processes = []
+        self._xlib = self._connection = None
 
     def __enter__(self):
         # Rarely a fresh Xvfb turns openbox away; a second server has
@@ -80,8 +124,11 @@ class XSession:
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
         log_path = os.path.join(self.scratch, "openbox.log")
+        argv = ["openbox", "--sm-disable"]
+        if not self.window_manager_keys:
+            argv += ["--config-file", self._openbox_config_without_keys()]
         with open(log_path, "w") as log:
-            self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
+            self.spawn(argv, stdout=log, stderr=log)
         # A window mapped while openbox is still starting can stay
         # unmanaged: wait until it announces itself.
         try:
@@ -91,6 +138,19 @@ class XSession:
         except XSessionError as error:
             with open(log_path) as log:
                 raise XSessionError(f"{error}; openbox said: {log.read().strip()}") from None
+
+    def _openbox_config_without_keys(self):
+        with open("/etc/xdg/openbox/rc.xml") as default:
+            config = re.sub(r"<keyboard>.*?</keyboard>", "<keyboard></keyboard>", default.read(), flags=re.S)
+        path = os.path.join(self.scratch, "openbox-rc.xml")
+        with open(path, "w") as out:
+            out.write(config)
+        return path
+
+    @property
+    def server(self):
+        """The Xvfb process: the first one started."""
+        return self._processes[0]
 
     def spawn(self, argv, env=None, with_display=True, **kwargs):
         """Starts a process in the session; stop() ends it."""
@@ -103,6 +163,11 @@ class XSession:
         return process
 
     def stop(self, keep_scratch=False):
+        # Xlib ends the whole test process when a server it is connected
+        # to goes away: let go of it first.
+        if self._connection:
+            self._xlib.XCloseDisplay(self._connection)
+            self._connection = None
         # Newest first, the X server last.
         for process in reversed(self._processes):
             if process.poll() is None:
@@ -143,6 +208,26 @@ class XSession:
         if "not found" in out or "no such atom" in out or "=" not in out and ":" not in out:
             return None
         return out.split("=", 1)[1].strip() if "=" in out else out.split(":", 1)[1].strip()
+
+    def properties(self, window):
+        """Every property of window as xprop prints it: name -> value text."""
+        found = {}
+        name = None
+        for line in self.run(["xprop", "-id", str(window)]).splitlines():
+            match = re.match(r"([A-Za-z_][\w]*)(\([^)]*\))?(\s*=\s*|:)(.*)", line)
+            if match and not line[0].isspace():
+                name = match.group(1)
+                # The type is part of the value: a name given as STRING
+                # where it was UTF8_STRING is a change too.
+                found[name] = f"{match.group(2) or ''} {match.group(4).strip()}".strip()
+            elif name is not None:
+                found[name] += "\n" + line.strip()
+        if "_NET_WM_ICON" in found:
+            # xprop draws icons as text art, which can hide a changed pixel:
+            # the numbers themselves.
+            found["_NET_WM_ICON"] = self.run(["xprop", "-id", str(window), "-f", "_NET_WM_ICON", "32c",
+                                              "_NET_WM_ICON"]).split("=", 1)[1].strip()
+        return found
 
     def net_wm_state(self, window):
         return set(re.findall(r"_NET_WM_STATE_\w+", self.prop(window, "_NET_WM_STATE") or ""))
@@ -203,6 +288,42 @@ class XSession:
     def screenshot(self, path):
         self.run(["/usr/bin/import", "-window", "root", path])
         return path
+
+    def grab(self, left=0, top=0, width=None, height=None):
+        """A rectangle of the screen now (all of it by default). Read
+        straight from the server: many times faster than a screenshot
+        program, for tests that compare the screen often."""
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        if self._connection is None:
+            self._xlib = self._xlib or _xlib()
+            self._connection = self._xlib.XOpenDisplay(self.display.encode())
+            if not self._connection:
+                raise XSessionError(f"cannot open display {self.display}")
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self._xlib.XGetImage(self._connection, self._xlib.XDefaultRootWindow(self._connection), left, top,
+                                     width, height, all_planes, z_pixmap)
+        if not image:
+            raise XSessionError(f"the screen has no {width}x{height} rectangle at {left},{top}")
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32 or info.byte_order != 0:
+                raise XSessionError(f"unexpected screen format: {info.bits_per_pixel} bits, order {info.byte_order}")
+            stride = info.bytes_per_line
+            raw = ctypes.string_at(info.data, stride * info.height)
+        finally:
+            self._xlib.XDestroyImage(image)
+        # Each pixel: blue, green, red, unused.
+        pixels = b"".join(raw[row * stride:row * stride + width * 4] for row in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        return Grab(left, top, width, height, bytes(rgb))
+
+    def client_pixels(self, window, screen=None):
+        """The client area of window as raw RGB bytes, row by row, cut from
+        screen (a grab() that holds it) or from a fresh grab."""
+        x, y, width, height = self.client_geometry(window)
+        return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
 
     def region(self, path, x, y, width, height):
         """Rows of (r, g, b) of a rectangle of a screenshot."""

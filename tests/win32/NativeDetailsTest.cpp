@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
   ASSERT_TRUE(font && GetObjectA(font, sizeof face, &face));
   EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
   EXPECT_EQ(face.lfHeight, -11);
+}
+
+// A window of the platform's own, without a form behind it.
+class NoForm final : public TNativeWindowEvents {
+public:
+  void NativeActivated() override {}
+  void NativeCloseRequested() override {}
+  bool NativeKey(TNativeKey, TShiftState) override { return false; }
+  void NativeFocusChanged() override {}
+  void NativeFrameKnown() override {}
+};
+
+TEST(NativeFont, EverySizeTheScreenAsksForComesAtThatSize) {
+  // The classic face is a bitmap font in a few sizes: 11 and 17 pixels are
+  // among them (13 and 20 pixels a line), larger ones are not and come in
+  // a scalable face, so that the text still grows with the screen.
+  NoForm form;
+  for (int pixels : {11, 17, 26, 40}) {
+    SCOPED_TRACE(pixels);
+    const std::unique_ptr<TNativeWindow> window = NativePlatform().CreateFormWindow(form);
+    window->SetFont("MS Sans Serif", pixels);
+    EXPECT_GE(window->TextHeight(), pixels);
+    EXPECT_LE(window->TextHeight(), pixels * 4 / 3 + 1);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // quentro.exe as Windows starts it and ends it: the show command in its
-// start-up information, its one taskbar entry, the end of the user's
-// session, and a start-up that fails before the loop runs.
+// start-up information, its one taskbar entry, the ways it is ended from
+// outside, and start-ups that fail before the loop runs.
 
 #include "ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,22 @@ namespace {
 
 constexpr char Program[] = "quentro.exe";
 constexpr char ZeroTime[] = "00:00:00:00.0";
+
+// What a taskbar lists: shown, unowned windows that are not tool windows.
+std::vector<HWND> TaskbarEntries(const StartedProgram& program) {
+  std::vector<HWND> entries;
+  for (HWND hwnd : program.TopLevelWindows()) {
+    const bool toolWindow = (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+    if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !toolWindow) entries.push_back(hwnd);
+  }
+  return entries;
+}
+
+std::string Describe(const std::vector<HWND>& windows) {
+  std::string list;
+  for (HWND hwnd : windows) list += "\n  " + ClassOf(hwnd) + " \"" + TextOf(hwnd) + "\"";
+  return list;
+}
 
 struct Windows {
   HWND application = nullptr;
@@ -53,7 +70,6 @@ protected:
 };
 
 using ProgramStart = ProgramRun;
-using ProgramEnd = ProgramRun;
 
 TEST_F(ProgramStart, ShowCommandThreeMaximizes) {
   ASSERT_NO_FATAL_FAILURE(Start(SW_SHOWMAXIMIZED));
@@ -86,13 +102,8 @@ TEST_F(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntr
   EXPECT_EQ(outer.left, 211);
   EXPECT_EQ(outer.top, 128);
 
-  // What a taskbar lists: shown, unowned windows that are not tool windows.
-  std::vector<HWND> entries;
-  for (HWND hwnd : program_->TopLevelWindows()) {
-    const bool toolWindow = (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
-    if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !toolWindow) entries.push_back(hwnd);
-  }
-  ASSERT_EQ(entries.size(), 1u);
+  const std::vector<HWND> entries = TaskbarEntries(*program_);
+  ASSERT_EQ(entries.size(), 1u) << Describe(entries);
   EXPECT_EQ(entries[0], windows_.application);
   EXPECT_EQ(TextOf(entries[0]), "Quentro 0.9");
   // Its icon is checked from inside (NativeDetailsTest.cpp): Wine answers
@@ -110,16 +121,44 @@ TEST_F(ProgramStart, TheTaskbarEntryMinimizesAndRestoresTheWholeProgram) {
   CloseAndExpectExitCode0();
 }
 
-TEST_F(ProgramEnd, TheEndOfTheSessionIsAgreedToAndEndsWithExitCode0) {
+// The ways the program is ended from outside while it runs, each of which
+// ends it normally.
+struct Ending {
+  const char* name;
+  void (*end)(const Windows& windows);
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class ProgramEnd : public ProgramRun, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(ProgramEnd, EndsWithExitCode0) {
   ASSERT_NO_FATAL_FAILURE(StartShowingZero());
-  DWORD_PTR agreed = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(windows_.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
-                                  5000, &agreed));
-  EXPECT_EQ(agreed, TRUE);
-  EXPECT_TRUE(IsWindow(windows_.main)) << "agreeing ends nothing yet";
-  PostMessageA(windows_.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  GetParam().end(windows_);
   EXPECT_EQ(program_->ExitCode(), 0u);
 }
+
+const Ending endings[] = {
+    {"CloseOnTheMainWindow", [](const Windows& windows) { PostMessageA(windows.main, WM_CLOSE, 0, 0); }},
+    // The taskbar entry is the application window: its Close, and the
+    // same chosen from its window menu.
+    {"CloseOnTheTaskbarEntry",
+     [](const Windows& windows) { PostMessageA(windows.application, WM_CLOSE, 0, 0); }},
+    {"CloseFromTheTaskbarEntrysMenu",
+     [](const Windows& windows) { PostMessageA(windows.application, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"TheEndOfTheSession",
+     [](const Windows& windows) {
+       DWORD_PTR agreed = 0;
+       ASSERT_TRUE(SendMessageTimeoutA(windows.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                       SMTO_ABORTIFHUNG, 5000, &agreed));
+       EXPECT_EQ(agreed, TRUE);
+       EXPECT_TRUE(IsWindow(windows.main)) << "agreeing ends nothing yet";
+       PostMessageA(windows.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, ProgramEnd, ::testing::ValuesIn(endings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 // Finds the system's message box among the program's windows.
 HWND MessageBoxOf(const StartedProgram& program) {
@@ -131,20 +170,49 @@ HWND MessageBoxOf(const StartedProgram& program) {
   return box;
 }
 
-TEST(FailedStart, ABadFormDescriptionIsAnApplicationErrorAndExitCode1) {
-  // Built with a main-window description that names a property no form has.
-  StartedProgram program("quentro_bad_description.exe", SW_SHOWNORMAL);
+// A program whose description of one form names a property no form has.
+struct SpoiltProgram {
+  const char* file;
+  const char* form;
+};
+
+void PrintTo(const SpoiltProgram& program, std::ostream* out) { *out << program.file; }
+
+class FailedStart : public ::testing::TestWithParam<SpoiltProgram> {};
+
+TEST_P(FailedStart, IsAnApplicationErrorWithNoWindowShownAndExitCode1) {
+  StartedProgram program(GetParam().file, SW_SHOWNORMAL);
   ASSERT_TRUE(program.Started());
   const HWND box = MessageBoxOf(program);
   ASSERT_TRUE(box) << "no error box appeared";
   EXPECT_EQ(TextOf(box), "Application Error");
+  // The first line names the exception and the module, the second what
+  // went wrong: the form and the name it does not know.
   const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
-  EXPECT_NE(text.find("MainForm"), std::string::npos) << text;
-  EXPECT_NE(text.find("Captoin"), std::string::npos) << text;
-  EXPECT_EQ(program.Window("QuentroForm", "Quentro"), nullptr) << "no window was left showing";
+  const std::string message = text.substr(text.find('\n') + 1);
+  EXPECT_NE(text.find('\n'), std::string::npos) << text;
+  EXPECT_NE(message.find(GetParam().form), std::string::npos) << text;
+  EXPECT_NE(message.find("Captoin"), std::string::npos) << text;
+
+  // While the box shows, it is all of the program that the screen and the
+  // taskbar have.
+  std::vector<HWND> entries = TaskbarEntries(program);
+  std::erase(entries, box);
+  EXPECT_TRUE(entries.empty()) << "taskbar entries beside the box:" << Describe(entries);
+  std::vector<HWND> shown;
+  for (HWND hwnd : program.TopLevelWindows())
+    if (hwnd != box && IsWindowVisible(hwnd)) shown.push_back(hwnd);
+  EXPECT_TRUE(shown.empty()) << "windows shown beside the box:" << Describe(shown);
+
   EXPECT_EQ(program.ExitCode(0), STILL_ACTIVE) << "the program waits for the box";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(program.ExitCode(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(SpoiltDescriptions, FailedStart,
+                         ::testing::Values(SpoiltProgram{"quentro_spoilt_MainForm.exe", "MainForm"},
+                                           SpoiltProgram{"quentro_spoilt_ConfigDialog.exe", "ConfigDialog"},
+                                           SpoiltProgram{"quentro_spoilt_AboutBox.exe", "AboutBox"}),
+                         [](const ::testing::TestParamInfo<SpoiltProgram>& info) { return info.param.form; });
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the engine.
 //
 // QUENTRO_MODEL_SEED picks the seed ("random" for a fresh one; a fixed one
-// otherwise), QUENTRO_MODEL_ACTIONS the number of actions.
+// otherwise), QUENTRO_MODEL_ACTIONS the number of actions. A run whose
+// length is asked for also checks that the program's resident memory ends
+// within 1 MB of where it began: nothing that use repeats may pile up.
 
 #include "WindowsTestSupport.h"
 
@@ -12,6 +14,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <random>
 
 namespace {
@@ -40,10 +43,27 @@ std::uint64_t SeedFromEnvironment() {
   return std::strtoull(seed, nullptr, 10);
 }
 
-int ActionsFromEnvironment() {
+const char* ActionsAskedFor() {
   const char* actions = std::getenv("QUENTRO_MODEL_ACTIONS");
-  return actions && *actions ? std::atoi(actions) : 10000;
+  return actions && *actions ? actions : nullptr;
 }
+
+// The process's resident memory in kB, or -1 where the system does not say.
+long ResidentKilobytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kilobytes = -1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes;
+}
+
+// The most recent actions a divergence report lists: the seed and the step
+// number replay the rest, and a list of every action of a long run would
+// itself be the memory growth the long run looks for.
+constexpr std::size_t RecentActions = 200;
 
 }  // namespace
 
@@ -56,10 +76,11 @@ private slots:
 
   void randomUseAlwaysShowsTheModelsTime() {
     const std::uint64_t seed = SeedFromEnvironment();
-    const int count = ActionsFromEnvironment();
+    const char* asked = ActionsAskedFor();
+    const long count = asked ? std::strtol(asked, nullptr, 10) : 10000;
     std::mt19937_64 random(seed);
     Model model;
-    std::vector<std::string> done;
+    std::deque<std::string> done;
 
     // Real timer events may arrive too while the loop runs: they count,
     // and only a running stopwatch may get them.
@@ -71,7 +92,8 @@ private slots:
       onTimer(sender);
     };
 
-    for (int step = 0; step < count; ++step) {
+    const long residentAtStart = ResidentKilobytes();
+    for (long step = 0; step < count; ++step) {
       // Weights: the common clicks and single timer events often; a reset
       // rarely, so that counts grow past minutes and hours now and then.
       const int roll = static_cast<int>(random() % 100);
@@ -146,6 +168,7 @@ private slots:
         model.AboutShown = false;
       }
       done.push_back(action);
+      if (done.size() > RecentActions) done.pop_front();
       most = std::max(most, model.Ticks);
       QCoreApplication::processEvents();
 
@@ -155,16 +178,26 @@ private slots:
                           ConfigDialog->AlwaysOnTopCheck->Checked() == model.BoxTicked &&
                           MainForm->FormStyle() == (model.StaysOnTop ? fsStayOnTop : fsNormal);
       if (!agrees) {
-        std::fprintf(stderr, "Diverged after action %d with seed %" PRIu64 "; the actions:\n", step + 1, seed);
-        for (std::size_t i = 0; i < done.size(); ++i) std::fprintf(stderr, "  %zu. %s\n", i + 1, done[i].c_str());
+        std::fprintf(stderr, "Diverged after action %ld with seed %" PRIu64 "; the %s%zu actions:\n", step + 1, seed,
+                     step + 1 > static_cast<long>(done.size()) ? "last " : "", done.size());
+        const long first = step + 2 - static_cast<long>(done.size());
+        for (std::size_t i = 0; i < done.size(); ++i)
+          std::fprintf(stderr, "  %ld. %s\n", first + static_cast<long>(i), done[i].c_str());
         std::fprintf(stderr, "shown \"%s\", expected \"%s\"\n", MainForm->TimeDisplayEdit->Text().c_str(),
                      model.Text().c_str());
         QFAIL("the program and the model disagree");
       }
     }
     model.Ticks = most;
-    std::fprintf(stderr, "%d actions with seed %" PRIu64 " agreed; the longest count showed %s\n", count, seed,
+    std::fprintf(stderr, "%ld actions with seed %" PRIu64 " agreed; the longest count showed %s\n", count, seed,
                  model.Text().c_str());
+    if (asked) {
+      const long residentAtEnd = ResidentKilobytes();
+      std::fprintf(stderr, "resident memory: %ld kB at the start of the run, %ld kB at its end\n", residentAtStart,
+                   residentAtEnd);
+      QVERIFY2(residentAtStart > 0 && residentAtEnd > 0, "the resident memory can be read");
+      QVERIFY2(residentAtEnd - residentAtStart <= 1024, "the resident memory grew by more than 1 MB");
+    }
   }
 };
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -153,8 +154,10 @@ public:
     // Wine's fonts package carries the classic bitmap face under its real
     // name; fontconfig does not look in that folder, so register it here.
     const QString classicFont = "/usr/share/wine/fonts/ms_sans_serif.ttf";
-    if (QFile::exists(classicFont)) QFontDatabase::addApplicationFont(classicFont);
-    if (QFontDatabase::families().isEmpty())
+    const bool classic = QFile::exists(classicFont) && QFontDatabase::addApplicationFont(classicFont) >= 0;
+    // Without it and without any face fontconfig could stand in with, every
+    // text would be an empty box: say why, once.
+    if (!classic && QFontInfo(QFont()).family().isEmpty())
       std::fputs("quentro: no font to draw the windows' texts with: install the fonts-wine package\n", stderr);
     QApplication::setStyle(new ClassicStyle);
     QApplication::setPalette(ClassicPalette());

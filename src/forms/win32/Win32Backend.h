@@ -22,6 +22,9 @@ HINSTANCE Instance();
 // taskbar entry, and every form is owned by it, so no form has an entry of
 // its own.
 HWND ApplicationWindow();
+// The taskbar lists the program from the moment its first window shows,
+// not before: a start-up that fails shows nothing but its error.
+void ShowTaskbarEntry();
 HICON ProgramIcon(bool small);
 
 // Minimizes the whole program to its taskbar entry without activating it;

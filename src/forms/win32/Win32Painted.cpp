@@ -4,10 +4,15 @@
 
 #include "Win32Backend.h"
 #include "Win32Control.h"
+#include "Win32Window.h"
 
 #include <vector>
 
 namespace {
+
+// The height of the text "0" that every form was designed with: a window
+// whose text is taller was scaled by its text height over this one.
+constexpr int designedTextHeight = 13;
 
 // Draws part of a picture into dest, replacing the transparent colour with
 // the button face.
@@ -121,12 +126,16 @@ void Win32Control::PaintSpeedButton(HDC dc, const RECT& client) const {
   if (picture_.Width == 0) return;
   // The first face is the normal one; the colour of the picture's
   // bottom-left pixel shows the button face through it.
-  const int width = picture_.Width / glyphs_;
+  const int faceWidth = picture_.Width / glyphs_;
+  // The button grew with the window's text; the picture grows with it, the
+  // same in both directions, so that its pixels stay square.
+  const int textHeight = window_.TextHeight();
+  const int width = MulDiv(faceWidth, textHeight, designedTextHeight);
+  const int height = MulDiv(picture_.Height, textHeight, designedTextHeight);
   const int shift = pressed_ ? 1 : 0;
   const int left = (client.right - width) / 2 + shift;
-  const int top = (client.bottom - picture_.Height) / 2 + shift;
-  DrawPixmap(dc, picture_, width, {left, top, left + width, top + picture_.Height},
-             picture_.At(0, picture_.Height - 1));
+  const int top = (client.bottom - height) / 2 + shift;
+  DrawPixmap(dc, picture_, faceWidth, {left, top, left + width, top + height}, picture_.At(0, picture_.Height - 1));
 }
 
 void Win32Control::PaintPanel(HDC dc, const RECT& client) const {

@@ -73,6 +73,15 @@ public:
 
   TSize ScreenSize() const override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+  TRect WorkArea() const override {
+    RECT area{};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+      const TSize screen = ScreenSize();
+      return {0, 0, screen.Width, screen.Height};
+    }
+    return {area.left, area.top, area.right, area.bottom};
+  }
+
   int PixelsPerInch() const override {
     const HDC screen = GetDC(nullptr);
     const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
@@ -220,6 +229,13 @@ namespace Win32Backend {
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 HWND ApplicationWindow() { return Platform().application_; }
 HICON ProgramIcon(bool small) { return small ? Platform().smallIcon_ : Platform().bigIcon_; }
+
+void ShowTaskbarEntry() {
+  const HWND application = Platform().application_;
+  if (!IsWindowVisible(application))
+    SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
 
 void MinimizeProgramWithoutActivation(HWND window) {
   Platform().pendingMain_ = window;

@@ -3,6 +3,8 @@
 #include "Win32Backend.h"
 #include "Win32Control.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr DWORD singleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -10,9 +12,29 @@ constexpr DWORD singleExStyle = WS_EX_WINDOWEDGE;
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
+// Tahoma ships with every Windows since 2000 and with Wine.
+constexpr char scalableFace[] = "Tahoma";
+
 BOOL CALLBACK SetFontOfChild(HWND child, LPARAM font) {
   SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   return TRUE;
+}
+
+HFONT CreateFace(const std::string& name, int pixelHeight) {
+  return CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+}
+
+// The height of the letters the font was made with, without the space
+// above them: what the asked pixel height means.
+int CharacterHeight(HFONT font) {
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight - metrics.tmInternalLeading;
 }
 
 }  // namespace
@@ -115,9 +137,6 @@ void Win32Window::SetTaskbarEntry(const std::string& title, std::string_view) {
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(false)));
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(true)));
   }
-  if (!IsWindowVisible(application))
-    SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void Win32Window::SetFrame(TWindowFrame frame) {
@@ -136,10 +155,18 @@ void Win32Window::SetFrame(TWindowFrame frame) {
 }
 
 void Win32Window::SetFont(const std::string& name, int pixelHeight) {
-  const HFONT font = CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+  HFONT font = CreateFace(name, pixelHeight);
   if (!font) return;
+  // The classic face is a bitmap font in a few sizes; where the screen needs
+  // a size it does not have, Windows would draw the nearest one, far too
+  // small or blown up in blocks. A scalable face of the same kind stands in,
+  // so that the windows grow with the text instead.
+  if (std::abs(CharacterHeight(font) - pixelHeight) > 2) {
+    if (const HFONT scalable = CreateFace(scalableFace, pixelHeight)) {
+      DeleteObject(font);
+      font = scalable;
+    }
+  }
   EnumChildWindows(hwnd_, SetFontOfChild, reinterpret_cast<LPARAM>(font));
   if (font_) DeleteObject(font_);
   font_ = font;
@@ -179,9 +206,15 @@ TSize Win32Window::OuterSize() const {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Window::ShowNormal() { ShowWindow(hwnd_, SW_SHOWNORMAL); }
+void Win32Window::ShowNormal() {
+  Win32Backend::ShowTaskbarEntry();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+}
 
-void Win32Window::ShowMaximized() { ShowWindow(hwnd_, SW_SHOWMAXIMIZED); }
+void Win32Window::ShowMaximized() {
+  Win32Backend::ShowTaskbarEntry();
+  ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+}
 
 void Win32Window::ShowMinimizedWithoutActivation() { Win32Backend::MinimizeProgramWithoutActivation(hwnd_); }
 
