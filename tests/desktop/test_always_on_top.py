@@ -1,4 +1,3 @@
-import time
 import unittest
 
 from quentro_desktop import (ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, OTHER_WINDOW, START_STOP,
@@ -42,12 +41,10 @@ class AlwaysOnTopTest(DesktopTestCase):
         self.assertIn(ABOVE, self.x.net_wm_state(main))
         self.assertEqual(self.x.outer_geometry(main), place)
         self.assertEqual(self.x.active_window(), main)
-        time.sleep(0.3)
-        self.assertGreater(tenths(app.read_time()), shown, "the count goes on")
+        self.assertEventually(lambda: tenths(app.read_time()) > shown, "the count to go on")
 
         self.x.activate(self.other)
-        time.sleep(0.2)
-        self.assertEqual(self.x.active_window(), self.other)
+        self.assertEventually(lambda: self.x.active_window() == self.other, "the other program to be active")
         self.assertTrue(self.is_above_other(main), "ours stays above the active program")
 
         main = self.configure(tick=True)  # clears the box

@@ -1,26 +1,28 @@
 import time
 import unittest
 
-from quentro_desktop import RESET, START_STOP, ZERO, DesktopTestCase, tenths
+from quentro_desktop import RESET, START_STOP, ZERO, DesktopTestCase, tenths, wait_for
 
 
 class CountingTest(DesktopTestCase):
-    def test_the_copied_time_is_the_timer_events_seen_and_close_to_the_wall_time(self):
+    def test_the_copied_time_is_the_timer_events_the_program_received(self):
+        # Counted, not measured: what is shown is the number of timer events
+        # that came, however late; the wall clock says nothing about it.
         app = self.start(log_timer_events=True)
-        before = time.monotonic()
         app.click(app.main, START_STOP)
-        started = (before + time.monotonic()) / 2
-        time.sleep(3.0)
-        before = time.monotonic()
+        self.assertEventually(lambda: app.timer_events() >= 5, "five timer events")
+        running = tenths(app.read_time())
+        self.assertGreaterEqual(running, 1, "the time advances while running")
         app.click(app.main, START_STOP)
-        stopped = (before + time.monotonic()) / 2
-        time.sleep(0.3)
-        shown = app.read_time()
+        # The stop is done once the count holds still between two reads.
+        shown = wait_for(lambda: (lambda first: first if app.read_time() == first else None)(app.read_time()),
+                         timeout=5, what="the count to hold still")
+        self.assertGreaterEqual(tenths(shown), running)
         self.assertEqual(tenths(shown), app.timer_events())
-        self.assertAlmostEqual(tenths(shown) / 10, stopped - started, delta=0.3)
-        # Stopped means stopped.
+        # Stopped means stopped: no event comes, and nothing moves.
         time.sleep(0.5)
         self.assertEqual(app.read_time(), shown)
+        self.assertEqual(app.timer_events(), tenths(shown))
 
     def test_reset_while_running_shows_zero_and_stays_there(self):
         app = self.start(log_timer_events=True)

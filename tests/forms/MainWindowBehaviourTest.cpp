@@ -24,7 +24,8 @@ TEST_F(MainWindowBehaviour, EachTimerEventCountsOneTenthOnlyWhileRunning) {
 
 TEST_F(MainWindowBehaviour, RealTimerEventsCountWhileRunning) {
   Click(*MainForm->StartStopButton);
-  EXPECT_TRUE(WaitUntil([] { return Display() == "00:00:00:00.5"; }, 5000));
+  // At least five: a running count may pass any one text between two looks.
+  EXPECT_TRUE(WaitUntil([] { return Display() >= "00:00:00:00.5"; }, 5000));
   Click(*MainForm->StartStopButton);
   const std::string stopped = Display();
   ProcessEvents(300);
