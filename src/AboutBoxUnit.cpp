@@ -1,6 +1,6 @@
 #include "AboutBoxUnit.h"
 
-#include "Published.h"
+#include "FormBindings.h"
 
 TAboutBox* AboutBox = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "AboutBoxUnit.h"
 #include "MainUnit.h"
-#include "Published.h"
+#include "FormBindings.h"
 
 TConfigDialog* ConfigDialog = nullptr;
 

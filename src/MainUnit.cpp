@@ -1,7 +1,7 @@
 #include "MainUnit.h"
 
 #include "ConfigBoxUnit.h"
-#include "Published.h"
+#include "FormBindings.h"
 #include "TimeText.h"
 
 TMainForm* MainForm = nullptr;

@@ -20,18 +20,18 @@ void AppendField(std::int32_t value, std::string& DisplayText, std::string& Numb
 }
 
 // The largest whole number not above 10 x fraction + 1/2, computed exactly.
-// The fraction is S x 2^k with a 40-bit integer S, so 10 x S needs only 44
-// bits and every step below is integer arithmetic without rounding. States
-// the counter never reaches (a negative or huge fraction) still get a
-// defined answer, saturated where it would not fit.
+// The fraction, read through the one six-byte decoder, is S x 2^k with a
+// 40-bit integer S, so 10 x S needs only 44 bits and every step below is
+// integer arithmetic without rounding. States the counter never reaches (a
+// negative or huge fraction) still get a defined answer, saturated where it
+// would not fit.
 std::int64_t TenthsFigure(const SixByteReal& fraction) {
-  const auto& b = fraction.Bytes;
-  if (b[0] == 0) return 0;
-  std::int64_t significand = b[5] & 0x7F;
-  for (int i = 4; i >= 1; --i) significand = (significand << 8) | b[i];
-  significand |= std::int64_t{1} << 39;
-  const std::int64_t tenfold = (b[5] & 0x80) != 0 ? -10 * significand : 10 * significand;
-  const int exponent = b[0] - 129 - 39;  // value = significand x 2^exponent
+  const Extended value = SixByteRealToExtended(fraction);
+  if (value.Exponent == 0) return 0;
+  constexpr int droppedBits = 64 - 40;  // the significand's bits below the 40 a six-byte value has
+  const auto significand = static_cast<std::int64_t>(value.Significand >> droppedBits);
+  const std::int64_t tenfold = value.Negative ? -10 * significand : 10 * significand;
+  const int exponent = value.Exponent - Extended::Bias - 39;  // value = significand x 2^exponent
 
   if (exponent >= 0) {
     if (exponent > 62 - 44) {

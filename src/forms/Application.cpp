@@ -17,7 +17,7 @@ TApplication* const Application = &instance;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-void TApplication::Started() {
+void TApplication::StartPlatform() {
   if (started_) return;
   started_ = true;
   NativePlatform().SetHints(true, 500, 2500);
@@ -25,7 +25,7 @@ void TApplication::Started() {
 
 // Nothing of this program registers an initialisation hook, so there is
 // nothing to run; the call starts the platform side like any first use.
-void TApplication::Initialize() { Started(); }
+void TApplication::Initialize() { StartPlatform(); }
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
@@ -48,7 +48,7 @@ void TApplication::Adopt(TForm* form) {
 }
 
 void TApplication::Run() {
-  Started();
+  StartPlatform();
   NativePlatform().OnEndSession([this] { Terminate(); }, [this] { Finish(); });
   if (mainForm_ && !terminated_) {
     ShowMainForm(NativePlatform().StartupShowCommand());

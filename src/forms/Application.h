@@ -66,7 +66,7 @@ public:
   void Finish();
 
 private:
-  void Started();
+  void StartPlatform();
   void Adopt(TForm* form);
   void UpdateTaskbarEntry();
 
@@ -90,7 +90,7 @@ int RunProgram(void (*entryBlock)());
 
 template <typename T>
 void TApplication::CreateForm(T*& Reference) {
-  Started();
+  StartPlatform();
   void* memory = ::operator new(sizeof(T));
   Reference = static_cast<T*>(memory);
   try {

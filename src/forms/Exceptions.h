@@ -27,11 +27,6 @@ public:
   using Exception::Exception;
 };
 
-class EOutOfMemory : public Exception {
-public:
-  EOutOfMemory() : Exception("Out of memory") {}
-};
-
 // A form description names something the program does not have, or gives a
 // value of the wrong kind. The message names the form and the name.
 class EFormDescriptionError : public Exception {

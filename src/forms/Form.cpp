@@ -205,10 +205,9 @@ void TForm::SetProperty(const std::string& name, const TPropertyValue& value,
     ClientHeight = AsInt(value, name);
   } else if (name == "BorderStyle") {
     const std::string& style = AsString(value, name);
-    if (style == "bsSingle") borderStyle_ = bsSingle;
-    else if (style == "bsDialog") borderStyle_ = bsDialog;
+    if (style == "bsSingle") native_->SetFrame(TWindowFrame::Single);
+    else if (style == "bsDialog") native_->SetFrame(TWindowFrame::Dialog);
     else throw EFormDescriptionError("unknown " + name + " \"" + style + "\"");
-    native_->SetFrame(borderStyle_ == bsDialog ? TWindowFrame::Dialog : TWindowFrame::Single);
   } else if (name == "BorderIcons") {
     // Only a system menu (the close box) is ever asked for.
     const auto& icons = AsNames(value, name);

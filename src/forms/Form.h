@@ -13,11 +13,10 @@ class TButton;
 class TControl;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
-enum TBorderStyle { bsSingle, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
 
 // What a form class publishes to its description: its control fields and its
-// handlers, each under the name the description uses (see Published.h).
+// handlers, each under the name the description uses (see FormBindings.h).
 struct TFormBindings {
   std::map<std::string, std::function<bool(TComponent*)>> Fields;  // false on a class mismatch
   std::map<std::string, TNotifyEvent> Handlers;
@@ -44,8 +43,6 @@ public:
   TFormStyle FormStyle() const { return formStyle_; }
   // Setting the style the form already has does nothing at all.
   void SetFormStyle(TFormStyle style);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
-  TPosition Position() const { return position_; }
   std::string Caption() const { return caption_; }
 
   // Outer position on the screen and client size, in pixels.
@@ -99,7 +96,6 @@ private:
   std::vector<TControl*> controls_;
   std::string caption_;
   TFormStyle formStyle_ = fsNormal;
-  TBorderStyle borderStyle_ = bsSingle;
   TPosition position_ = poDesigned;
   std::string fontName_ = "MS Sans Serif";
   int fontHeight_ = -11;

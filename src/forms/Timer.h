@@ -20,7 +20,6 @@ public:
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
   TNotifyEvent OnTimer;
 

@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "QtPlatformChoice.h"
-#include "Published.h"
+#include "FormBindings.h"
 #include "Scaling.h"
 
 #include <QCheckBox>
