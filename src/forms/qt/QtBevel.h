@@ -6,12 +6,13 @@
 
 // A one-pixel classic bevel around r: one colour along the top and left
 // edges, the other along the bottom and right, which win the two corners
-// where they meet.
+// where they meet. Each edge is filled as a rectangle one pixel wide rather
+// than drawn as a line: on a screen scaled by 1.25 or 1.5, lines one pixel
+// apart round onto the same screen pixel and one vanishes, while
+// rectangles that touch share their rounded edge.
 inline void DrawBevel(QPainter& p, QRect r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottomRight);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
 }

@@ -17,11 +17,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,7 +77,9 @@ public:
 // Qt's own default button takes Enter itself, modifiers and all, before the
 // form's keys are asked; and the classic style draws no frame for it. So Qt
 // is never told which button is the default: the frame is drawn here, and
-// which button Enter presses stays the form's decision.
+// which button Enter presses stays the form's decision. The bevels are
+// drawn here too, with the same rectangles as every other bevel, so that
+// they meet without gaps on a screen scaled by a fraction.
 class QtButton final : public QtButtonControl<QPushButton> {
 public:
   QtButton(QWidget* parent, TNativeControlEvents& events) : QtButtonControl(parent, events) {
@@ -91,16 +94,32 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
+    QPainter p(this);
+    const QPalette& pal = palette();
+    QRect r = rect();
+    p.fillRect(r, pal.button());
     if (framed_) {
       // The heavy frame: a black line around the ordinary button.
-      p.setPen(palette().color(QPalette::Shadow));
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
-      option.rect.adjust(1, 1, -1, -1);
+      DrawBevel(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Shadow));
+      r.adjust(1, 1, -1, -1);
     }
-    p.drawControl(QStyle::CE_PushButton, option);
+    const bool down = isDown();
+    if (down) {
+      DrawBevel(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
+      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark), pal.color(QPalette::Button));
+    } else {
+      DrawBevel(p, r, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
+      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
+    }
+    const QRect caption = r.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
+    style()->drawItemText(&p, caption, Qt::AlignCenter, pal, isEnabled(), text(), QPalette::ButtonText);
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = r.adjusted(3, 3, -3, -3);
+      focus.backgroundColor = pal.color(QPalette::Button);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
   }
 
 private:
@@ -159,10 +178,16 @@ protected:
     }
     if (!glyph_.isNull()) {
       // The glyph grows with the button, each of its pixels a square block.
-      const double scale = height() / double(designedHeight);
-      const QSize size(std::max(1, qRound(glyph_.width() * scale)), std::max(1, qRound(glyph_.height() * scale)));
-      const QRect at(QPoint((width() - size.width()) / 2 + (down ? 1 : 0), (height() - size.height()) / 2 + (down ? 1 : 0)),
-                     size);
+      // It is placed in the screen's own pixels: on a screen scaled by a
+      // fraction, a place in the button's pixels can round onto its bevel.
+      const double ratio = devicePixelRatioF();
+      const double scale = height() / double(designedHeight) * ratio;
+      const int glyphWidth = std::max(1, qRound(glyph_.width() * scale));
+      const int glyphHeight = std::max(1, qRound(glyph_.height() * scale));
+      const int shift = down ? qRound(ratio) : 0;
+      const QRect at(int(std::floor((width() * ratio - glyphWidth) / 2)) + shift,
+                     int(std::floor((height() * ratio - glyphHeight) / 2)) + shift, glyphWidth, glyphHeight);
+      p.scale(1 / ratio, 1 / ratio);
       p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.drawImage(at, glyph_);
     }

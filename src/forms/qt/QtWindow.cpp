@@ -57,7 +57,7 @@ void QtWindow::SetFont(const std::string& name, int pixelHeight) {
   if (classic.family() != font.family() || leading < 0 || leading > 2 || devicePixelRatioF() != 1.0) {
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     font.setPixelSize(pixelHeight);
-    font.setLetterSpacing(QFont::PercentageSpacing, 96);
+    font.setLetterSpacing(QFont::PercentageSpacing, 92);
   }
   QWidget::setFont(font);
 }

@@ -1,0 +1,204 @@
+"""Screenshots of single windows and the few measurements the scaling
+suite takes from them: where the dark text lies, where a control's edge
+lines run and what they enclose, and where a picture begins and ends.
+
+Rectangles are (left, top, right, bottom) with right and bottom
+exclusive, in the client coordinates of the window the shot shows.
+"""
+
+import math
+import os
+import subprocess
+import tomllib
+
+from quentro_desktop import RESOURCES
+from xsession import XSession, wait_for
+
+FACE = (192, 192, 192)
+WHITE = (255, 255, 255)
+
+
+class ScalingSession(XSession):
+    """An XSession whose spawn also removes variables: a value of None in
+    env drops that variable, as a desktop that never sets it would."""
+
+    def spawn(self, argv, env=None, with_display=True, **kwargs):
+        env = dict(env or {})
+        saved = self.env
+        self.env = {name: value for name, value in saved.items() if env.get(name, "") is not None}
+        try:
+            return super().spawn(argv, env={name: value for name, value in env.items() if value is not None},
+                                 with_display=with_display, **kwargs)
+        finally:
+            self.env = saved
+
+    def set_resources(self, text):
+        """Adds X resources, as a desktop's settings do."""
+        self.run(["xrdb", "-nocpp", "-merge"], input=text)
+
+    def clear_resources(self):
+        self.run(["xrdb", "-remove"], check=False)
+
+
+def form(name):
+    """A window description as the program reads it."""
+    with open(os.path.join(RESOURCES, f"{name}.toml"), "rb") as description:
+        return tomllib.load(description)
+
+
+def scaled(rect, factor):
+    left, top, right, bottom = rect
+    return (round(left * factor), round(top * factor), round(right * factor), round(bottom * factor))
+
+
+def grown(rect, by):
+    left, top, right, bottom = rect
+    return (left - by, top - by, right + by, bottom + by)
+
+
+def size(rect):
+    return (rect[2] - rect[0], rect[3] - rect[1])
+
+
+def strictly_inside(inner, outer):
+    """True when inner leaves at least one pixel of outer free on every side."""
+    return (inner[0] > outer[0] and inner[1] > outer[1] and inner[2] < outer[2] and inner[3] < outer[3])
+
+
+class Shot:
+    """One window as the screen shows it: its frame, its client area."""
+
+    def __init__(self, ppm_path, frame):
+        """frame: the window frame's left, right, top and bottom widths
+        around the client area, as _NET_FRAME_EXTENTS gives them."""
+        with open(ppm_path, "rb") as ppm:
+            data = ppm.read()
+        # P6, width, height, maximum, one whitespace, then the samples.
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError(f"{ppm_path} is no 8-bit PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.samples = data[at + 1:]
+        self.dx, self.dy = frame[0], frame[2]
+        self.client_width = self.width - frame[0] - frame[1]
+        self.client_height = self.height - frame[2] - frame[3]
+
+    def pixel(self, x, y):
+        """The colour at client coordinates x, y."""
+        at = ((y + self.dy) * self.width + x + self.dx) * 3
+        return tuple(self.samples[at:at + 3])
+
+    def clip(self, rect):
+        """rect cut to the client area."""
+        left, top, right, bottom = rect
+        return (max(left, 0), max(top, 0), min(right, self.client_width), min(bottom, self.client_height))
+
+    def ink(self, rect, background):
+        """The bounding box of the pixels in rect darker than half the
+        background's brightness (text drawn over it at least half
+        covering them), or None."""
+        limit = max(background) // 2
+        left, top, right, bottom = self.clip(rect)
+        box = None
+        for y in range(top, bottom):
+            for x in range(left, right):
+                if max(self.pixel(x, y)) < limit:
+                    box = (x, y, x + 1, y + 1) if box is None else (
+                        min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1))
+        return box
+
+    def not_colour(self, rect, colour):
+        """The bounding box of the pixels in rect of any other colour, or None."""
+        left, top, right, bottom = self.clip(rect)
+        xs, ys = [], []
+        for y in range(top, bottom):
+            for x in range(left, right):
+                if self.pixel(x, y) != colour:
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+
+    def control_area(self, rect, background, factor):
+        """(outer, inner) of a bevelled control near rect: outer from the
+        pixels that differ from the window's face (its edge lines are the
+        outermost of them), inner within its bevel. The bevel's width is
+        read along the diagonals from the outer corners, which stay clear
+        of a caption: the lines end where the background begins, after at
+        least one pixel that is not the background (an edit's outer
+        highlight is as white as its inside). None if nothing is there."""
+        outer = self.not_colour(rect, FACE)
+        if outer is None:
+            return None
+        left, top, right, bottom = outer
+        # No bevel is thicker than this; a corner that never reaches the
+        # background within it has lost its inner line, and its outer line
+        # alone is taken as the edge.
+        limit = min(right - left, bottom - top, 8 * math.ceil(factor) + 2) // 2
+
+        def width(corner, step):
+            seen_edge = False
+            for i in range(limit):
+                pixel = self.pixel(corner[0] + step * i, corner[1] + step * i)
+                if pixel == background and seen_edge:
+                    return i
+                seen_edge = seen_edge or pixel != background
+            return 1
+
+        near, far = width((left, top), 1), width((right - 1, bottom - 1), -1)
+        return outer, (left + near, top + near, right - far, bottom - far)
+
+    def broken_sides(self, outer):
+        """The sides of a control's outer rectangle whose edge line is not
+        drawn along at least nine tenths of its length."""
+        left, top, right, bottom = outer
+        lines = {"top": [(x, top) for x in range(left, right)],
+                 "bottom": [(x, bottom - 1) for x in range(left, right)],
+                 "left": [(left, y) for y in range(top, bottom)],
+                 "right": [(right - 1, y) for y in range(top, bottom)]}
+        return [side for side, points in lines.items()
+                if sum(self.pixel(x, y) != FACE for x, y in points) < 0.9 * len(points)]
+
+    def runs(self, rect, colour):
+        """The columns of rect that hold a pixel of colour, as (start, end) runs."""
+        left, top, right, bottom = self.clip(rect)
+        columns = [any(self.pixel(x, y) == colour for y in range(top, bottom)) for x in range(left, right)]
+        found, start = [], None
+        for x, hit in zip(range(left, right), columns + [False]):
+            if hit and start is None:
+                start = x
+            elif not hit and start is not None:
+                found.append((start, x))
+                start = None
+        return found
+
+
+def capture(session, window, path_stem):
+    """The window with its frame, once the screen shows it still: shots are
+    taken until two in a row agree. Keeps a PNG of it for people."""
+    x, y, width, height = session.client_geometry(window)
+    left, right, top, bottom = session.frame_extents(window)
+    outer = (x - left, y - top, width + left + right, height + top + bottom)
+    ppm = path_stem + ".ppm"
+    previous = [None]
+
+    def still():
+        session.run(["/usr/bin/import", "-window", "root", "-crop",
+                     f"{outer[2]}x{outer[3]}+{outer[0]}+{outer[1]}", "+repage", "-depth", "8", ppm], timeout=30)
+        with open(ppm, "rb") as shot:
+            now = shot.read()
+        same, previous[0] = now == previous[0], now
+        return same
+
+    wait_for(still, timeout=15, interval=0.05, what="the window to stop changing")
+    subprocess.run(["/usr/bin/convert", ppm, path_stem + ".png"], check=True, timeout=30)
+    shot = Shot(ppm, (left, right, top, bottom))
+    os.remove(ppm)
+    return shot

@@ -1,0 +1,365 @@
+"""Nothing persists: a whole session of the program leaves no file, folder,
+socket or process behind it.
+
+The program runs under `strace -f` with an empty HOME and no session bus
+(as after `ssh -X` or in a bare X session), and once more with a private
+session bus that it may use. The trace is read for every file opened for
+writing or created, every folder made, every socket connected and every
+process started, by the program or anything it started.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from quentro_desktop import (ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, PROGRAM,
+                             START_STOP, ZERO, Quentro, XSession, XSessionError, wait_for)
+
+# Every call that names a file (opens, creations, renames, removals, links,
+# mode changes...), every process and thread call, every socket call and
+# System V shared memory.
+TRACED = "trace=%file,%process,%network,%ipc"
+
+# Calls that change the file system whatever their flags.
+CHANGING_CALLS = {
+    "creat", "mkdir", "mkdirat", "mknod", "mknodat", "rename", "renameat", "renameat2",
+    "unlink", "unlinkat", "rmdir", "link", "linkat", "symlink", "symlinkat", "truncate",
+    "chmod", "fchmodat", "chown", "lchown", "fchownat", "utime", "utimes", "utimensat", "futimesat",
+    "setxattr", "lsetxattr", "removexattr", "lremovexattr",
+}
+OPENS = {"open", "openat", "openat2"}
+WRITING_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b")
+STARTS_PROCESS = {"fork", "vfork", "clone", "clone3"}
+EXECS = {"execve", "execveat"}
+ADDRESSED = {"connect", "sendto", "sendmsg", "sendmmsg"}
+LISTENS = {"bind", "listen", "accept", "accept4"}
+
+CALL = re.compile(r"^(\d+) +(\w+)\((.*)$")
+ENDED = re.compile(r"^(\d+) +\+\+\+ (?:exited with (\d+)|killed by (SIG\w+))")
+ADDRESS = re.compile(r"\{sa_family=[^}]*\}")
+
+# Where openbox's theme here puts the close box: the last button of the
+# title bar, its centre this far left of the frame's right edge.
+CLOSE_BOX_FROM_RIGHT = 10
+
+
+def read_trace(path):
+    with open(path, errors="replace") as trace:
+        return trace.read().splitlines()
+
+
+def first_path(args):
+    match = re.search(r'"((?:[^"\\]|\\.)*)"', args)
+    return match.group(1) if match else args.split(",")[0]
+
+
+class Findings:
+    """What one traced session did that a user would find afterwards."""
+
+    def __init__(self, lines, program_pid, display, bus_socket, runtime_dir):
+        self.files, self.folders, self.sockets, self.refused_sockets = [], [], [], []
+        self.processes, self.threads, self.segments = [], 0, {}
+        x_sockets = {f'sun_path=@"/tmp/.X11-unix/X{display}"', f'sun_path="/tmp/.X11-unix/X{display}"'}
+        bus = {f'sun_path="{bus_socket}"'} if bus_socket else set()
+        first_exec = True
+        for line in lines:
+            call = CALL.match(line)
+            if not call:
+                continue
+            pid, name, args = int(call.group(1)), call.group(2), call.group(3)
+            where = "" if pid == program_pid else f" (in process {pid})"
+            if name in EXECS:
+                # The program's own start, which strace itself makes.
+                if first_exec and pid == program_pid:
+                    first_exec = False
+                else:
+                    self.processes.append(f"{name} {first_path(args)}{where}")
+            elif name in STARTS_PROCESS:
+                # Threads share the program's memory and end with it; a
+                # clone without CLONE_THREAD is a process of its own.
+                if "CLONE_THREAD" in args:
+                    self.threads += 1
+                else:
+                    self.processes.append(f"{name}{where}")
+            elif name in OPENS:
+                flags = WRITING_FLAGS.findall(args.split('", ', 1)[-1])
+                if flags and not self.device(first_path(args)):
+                    self.files.append(f"{name} {first_path(args)} {'|'.join(flags)}{where}")
+            elif name in CHANGING_CALLS:
+                path = first_path(args)
+                # Qt makes sure the runtime folder it was given exists.
+                # The test made that folder before the program started, so
+                # this mkdir cannot create anything; and the folder belongs
+                # to the login session, which empties it when it ends.
+                if name == "mkdir" and path == runtime_dir:
+                    continue
+                if self.device(path):
+                    continue
+                (self.folders if name.startswith("mkdir") else self.files).append(f"{name} {path}{where}")
+            elif name in ADDRESSED:
+                for address in ADDRESS.findall(args):
+                    path = re.search(r"sun_path=(@?\"[^\"]*\")", address)
+                    path = f"sun_path={path.group(1)}" if path else None
+                    if path in x_sockets:
+                        self.sockets.append(("the X display", address))
+                    elif path in bus:
+                        self.sockets.append(("the session bus", address))
+                    else:
+                        self.refused_sockets.append(f"{name} {address}{where}")
+            elif name in LISTENS:
+                self.refused_sockets.append(f"{name} {args.split(')')[0]}{where}")
+            elif name == "shmget" and ("IPC_CREAT" in args or "IPC_PRIVATE" in args):
+                self.segments.setdefault(line.rsplit("= ", 1)[-1].strip(), "created")
+            elif name == "shmctl" and "IPC_RMID" in args:
+                self.segments[args.split(",")[0].strip()] = "removed"
+        # A System V segment that is never marked for removal outlives the
+        # program until the machine restarts.
+        for segment, fate in self.segments.items():
+            if fate != "removed" and segment.isdigit():
+                self.files.append(f"System V shared memory segment {segment}, never removed")
+
+    @staticmethod
+    def device(path):
+        # Device nodes store nothing (/dev/null for a child's standard
+        # streams, a terminal, a GPU). /dev/shm and /dev/mqueue are
+        # file systems whose files outlive the program: not excluded.
+        return (path.startswith("/dev/") and not path.startswith("/dev/shm")
+                and not path.startswith("/dev/mqueue"))
+
+    def summary(self):
+        kinds = sorted({kind for kind, _ in self.sockets})
+        sockets = f"{len(self.sockets)} connected ({', '.join(kinds) or 'none'})"
+        if self.refused_sockets:
+            sockets += f", {len(self.refused_sockets)} elsewhere: " + "; ".join(self.refused_sockets)
+        return (f"files written or created: {'; '.join(self.files) or 'none'}; "
+                f"folders created: {'; '.join(self.folders) or 'none'}; "
+                f"sockets: {sockets}; "
+                f"processes started: {'; '.join(self.processes) or 'none'} (threads: {self.threads})")
+
+
+class TracedProcess:
+    """The traced program, answering what Quentro's helpers ask of a process."""
+
+    def __init__(self, tracer, trace):
+        self.tracer, self.trace = tracer, trace
+        self.pid = wait_for(self.started, timeout=10, what="strace to start the program")
+
+    def started(self):
+        # The program's own exec is the trace's first call. (strace starts
+        # short-lived probe processes of its own: its children are no guide.)
+        if self.tracer.poll() is not None:
+            raise XSessionError(f"strace ended with {self.tracer.returncode} before the program started")
+        lines = read_trace(self.trace) if os.path.exists(self.trace) else []
+        call = CALL.match(lines[0]) if lines else None
+        return int(call.group(1)) if call and call.group(2) == "execve" else None
+
+    def returncode(self):
+        """The program's status as Popen gives it, from the trace; None while it runs."""
+        if not os.path.exists(self.trace):
+            return None
+        for line in read_trace(self.trace):
+            ended = ENDED.match(line)
+            if ended and int(ended.group(1)) == self.pid:
+                return int(ended.group(2)) if ended.group(2) else -getattr(signal, ended.group(3))
+        return None
+
+    def poll(self):
+        return self.returncode()
+
+    def wait(self, timeout=None):
+        return wait_for(lambda: (lambda code: (code,) if code is not None else None)(self.returncode()),
+                        timeout=timeout or 30, what="the program to end")[0]
+
+    def send_signal(self, number):
+        if self.returncode() is None:
+            os.kill(self.pid, number)
+
+    def terminate(self):
+        self.send_signal(signal.SIGTERM)
+
+
+class TracedQuentro(Quentro):
+    def __init__(self, session, trace, env, unset):
+        self.x, self.log = session, None
+        unsetting = [arg for name in unset for arg in ("-u", name)]
+        self.tracer = session.spawn(["env", *unsetting, "strace", "-f", "-y", "-s", "1024", "-o", trace,
+                                     "-e", TRACED, PROGRAM], env=env)
+        self.process = TracedProcess(self.tracer, trace)
+        self.main = wait_for(lambda: self.window("Quentro"), timeout=30, what="the main window")
+
+
+def processes_carrying(marker, besides):
+    """Running processes whose environment holds marker (zombies have none)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in besides:
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/comm") as comm:
+                found.append((int(entry), comm.read().strip()))
+        except OSError:
+            continue
+    return found
+
+
+def end_process(pid):
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, number)
+            wait_for(lambda: not os.path.exists(f"/proc/{pid}") or
+                     open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()[0] == "Z",
+                     timeout=3, what=f"process {pid} to end")
+            return
+        except (OSError, XSessionError):
+            continue
+
+
+def private_bus(session, folder):
+    """A session bus of the test's own, with no services to start."""
+    config = os.path.join(folder, "bus.conf")
+    socket_path = os.path.join(folder, "bus")
+    with open(config, "w") as file:
+        file.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket_path}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    daemon = session.spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True)
+    ready, _, _ = select.select([daemon.stdout], [], [], 10)
+    address = daemon.stdout.readline().strip() if ready else ""
+    daemon.stdout.close()
+    if not address:
+        raise XSessionError("the private session bus did not start")
+    return daemon, address, socket_path
+
+
+class PersistenceTest(unittest.TestCase):
+    def setUp(self):
+        if not shutil.which("strace"):
+            self.fail("strace is not installed")
+
+    def session(self, app, x):
+        """Start, count, Configure, AlwaysOnTop on and off, About."""
+        app.click(app.main, START_STOP)
+        wait_for(lambda: app.read_time() != ZERO, timeout=10, what="the count to start")
+        app.click(app.main, START_STOP)
+
+        for tick_on in (True, False):
+            app.click(app.main, OPTIONS)
+            dialog = app.wait_window("Configure")
+            app.click(dialog, ALWAYS_ON_TOP)
+            app.click(dialog, CONFIGURE_OK)
+            wait_for(lambda: app.window("Configure") is None, timeout=10, what="Configure to close")
+            main = app.refresh_main()
+            wait_for(lambda: (ABOVE in x.net_wm_state(main)) == tick_on, timeout=10,
+                     what=f"AlwaysOnTop {'on' if tick_on else 'off'}")
+
+        app.click(app.main, OPTIONS)
+        dialog = app.wait_window("Configure")
+        app.click(dialog, ABOUT)
+        about = app.wait_window("About Quentro")
+        app.click(about, ABOUT_OK)
+        wait_for(lambda: app.window("About Quentro") is None, timeout=10, what="About to close")
+        app.click(dialog, CANCEL)
+        wait_for(lambda: app.window("Configure") is None, timeout=10, what="Configure to close")
+
+    def close_box(self, app, x):
+        left, top, width, _ = x.outer_geometry(app.main)
+        _, right, frame_top, _ = x.frame_extents(app.main)
+        x.run(["xdotool", "mousemove", str(left + width - right - CLOSE_BOX_FROM_RIGHT),
+               str(top + frame_top // 2), "click", "1"])
+
+    def sigterm(self, app, x):
+        app.process.send_signal(signal.SIGTERM)
+
+    def run_session(self, with_bus, end):
+        scratch = tempfile.mkdtemp(prefix="quentro-persistence-")
+        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
+        home = os.path.join(scratch, "home")
+        os.mkdir(home)
+        trace = os.path.join(scratch, "trace")
+
+        with XSession() as x:
+            env = {"HOME": home}
+            # Leak checking cannot stop the world under ptrace; the other
+            # suites check leaks.
+            if "ASAN_OPTIONS" in os.environ:
+                env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
+            bus_socket = None
+            if with_bus:
+                bus_folder = os.path.join(scratch, "bus")
+                os.mkdir(bus_folder)
+                _, env["DBUS_SESSION_BUS_ADDRESS"], bus_socket = private_bus(x, bus_folder)
+            else:
+                self.assertFalse(os.path.exists(os.path.join(x.env["XDG_RUNTIME_DIR"], "bus")))
+            # Whatever a user's programs may keep, they keep under HOME. A
+            # session manager or accessibility bus inherited from the
+            # desktop the tests were started from is not this session's.
+            unset = ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                     "SESSION_MANAGER", "AT_SPI_BUS_ADDRESS")
+
+            app = TracedQuentro(x, trace, env, unset)
+            try:
+                self.session(app, x)
+                end(app, x)
+                code = app.process.wait(timeout=20)
+            finally:
+                if app.process.returncode() is None:
+                    os.kill(app.process.pid, signal.SIGKILL)
+                # What the program left running, found by the HOME it
+                # handed down; ended here so that it cannot outlive the test.
+                left = processes_carrying(b"HOME=" + home.encode(), besides={app.tracer.pid})
+                for pid, _ in left:
+                    end_process(pid)
+                try:
+                    app.tracer.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    app.tracer.kill()
+
+            findings = Findings(read_trace(trace), app.process.pid, x.display.lstrip(":"), bus_socket,
+                                x.env["XDG_RUNTIME_DIR"])
+        in_home = sorted(os.listdir(home))
+        return code, findings, left, in_home
+
+    def test_a_whole_session_leaves_nothing_behind(self):
+        for with_bus, end, ending in ((False, self.close_box, "the close box"), (False, self.sigterm, "SIGTERM"),
+                                      (True, self.close_box, "the close box")):
+            what = f"{'a private' if with_bus else 'no'} session bus, ended by {ending}"
+            with self.subTest(what):
+                code, findings, left, in_home = self.run_session(with_bus, end)
+                print(f"\n{what}: {findings.summary()}; left in HOME: {in_home or 'nothing'}; "
+                      f"processes left running: {left or 'none'}; exit code {code}", flush=True)
+                self.assertEqual(findings.files, [], "files written or created")
+                self.assertEqual(findings.folders, [], "folders created")
+                self.assertEqual(findings.refused_sockets, [], "sockets other than the display's and the bus's")
+                self.assertEqual(findings.processes, [], "processes started")
+                self.assertEqual(in_home, [], "HOME is empty afterwards")
+                self.assertEqual(left, [], "no process outlives the program")
+                # The trace saw the program's own threads and display.
+                self.assertGreater(findings.threads, 0)
+                self.assertIn("the X display", {kind for kind, _ in findings.sockets})
+                if with_bus:
+                    self.assertIn("the session bus", {kind for kind, _ in findings.sockets},
+                                  "a session bus that is there is used")
+                self.assertEqual(code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
