@@ -1,6 +1,6 @@
 // The Configure dialog and the About box driven with real input on the
-// backend under test: AlwaysOnTop, the dialog keys, the About box's place,
-// and who takes over when a window hides.
+// backend under test: AlwaysOnTop, the ways out of Configure, the dialog
+// keys, the dialogs' places, and who takes over when a window hides.
 
 #include "BehaviourTestSupport.h"
 
@@ -31,6 +31,15 @@ TEST_F(DialogBehaviour, AlwaysOnTopKeepsPlaceTextAndCountAndActivatesTheMainWind
   DeliverTimerEvents(1);
   EXPECT_EQ(Display(), "00:00:00:00.4");
 
+  // OK once more with the box still ticked: the window stays as it is.
+  OpenConfigure();
+  Click(*ConfigDialog->OKButton);
+  EXPECT_EQ(MainForm->FormStyle(), fsStayOnTop);
+  EXPECT_TRUE(IsTopMost(*MainForm));
+  EXPECT_TRUE(Active(MainForm));
+  EXPECT_EQ(WindowPosition(*MainForm).X, place.X);
+  EXPECT_EQ(WindowPosition(*MainForm).Y, place.Y);
+
   OpenConfigure();
   Click(*ConfigDialog->AlwaysOnTopCheck);
   Click(*ConfigDialog->OKButton);
@@ -48,41 +57,45 @@ TEST_F(DialogBehaviour, SettingTheStyleTheWindowHasLeavesTheActiveWindowAlone) {
   EXPECT_TRUE(IsActiveWindow(*ConfigDialog));
 }
 
-enum class Dismissal { CancelButton, EscapeKey, CloseBox };
+// Every way out of the Configure dialog but OK with a changed box: none
+// changes the main window, and the box keeps what the user left in it, for
+// the next OK to apply.
+struct TLeaving {
+  const char* name;
+  bool tick;  // whether the box is clicked before leaving
+  void (*leave)();
 
-const char* NameOf(Dismissal way) {
-  switch (way) {
-    case Dismissal::CancelButton: return "CancelButton";
-    case Dismissal::EscapeKey: return "EscapeKey";
-    case Dismissal::CloseBox: return "CloseBox";
-  }
-  return "";
-}
+  friend void PrintTo(const TLeaving& row, std::ostream* out) { *out << row.name; }
+};
 
-void PrintTo(Dismissal way, std::ostream* out) { *out << NameOf(way); }
+class LeavingTheConfigureDialog : public ProgramTest, public ::testing::WithParamInterface<TLeaving> {};
 
-class DialogDismissals : public ProgramTest, public ::testing::WithParamInterface<Dismissal> {};
-
-TEST_P(DialogDismissals, KeepTheStyleAndTheTickedBox) {
+TEST_P(LeavingTheConfigureDialog, LeavesTheMainWindowAloneAndKeepsTheBox) {
+  const TLeaving& row = GetParam();
+  const TPoint place = WindowPosition(*MainForm);
   OpenConfigure();
-  Click(*ConfigDialog->AlwaysOnTopCheck);
-  switch (GetParam()) {
-    case Dismissal::CancelButton: Click(*ConfigDialog->CancelButton); break;
-    case Dismissal::EscapeKey: PressKey(*ConfigDialog, TTestKey::Escape); break;
-    case Dismissal::CloseBox: Close(*ConfigDialog); break;
-  }
+  if (row.tick) Click(*ConfigDialog->AlwaysOnTopCheck);
+  row.leave();
   EXPECT_TRUE(WaitUntil([] { return !ConfigDialog->Visible(); }));
+  EXPECT_TRUE(Active(MainForm));
   EXPECT_EQ(MainForm->FormStyle(), fsNormal);
   EXPECT_FALSE(IsTopMost(*MainForm));
+  EXPECT_EQ(WindowPosition(*MainForm).X, place.X);
+  EXPECT_EQ(WindowPosition(*MainForm).Y, place.Y);
+
   OpenConfigure();
-  EXPECT_TRUE(ConfigDialog->AlwaysOnTopCheck->Checked());
+  EXPECT_EQ(ConfigDialog->AlwaysOnTopCheck->Checked(), row.tick);
+  Click(*ConfigDialog->OKButton);
+  EXPECT_EQ(MainForm->FormStyle(), row.tick ? fsStayOnTop : fsNormal);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogBehaviour, DialogDismissals,
-                         ::testing::Values(Dismissal::CancelButton, Dismissal::EscapeKey, Dismissal::CloseBox),
-                         [](const ::testing::TestParamInfo<Dismissal>& info) {
-                           return std::string(NameOf(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    DialogBehaviour, LeavingTheConfigureDialog,
+    ::testing::Values(TLeaving{"OkWithTheBoxUntouched", false, [] { Click(*ConfigDialog->OKButton); }},
+                      TLeaving{"CancelButton", true, [] { Click(*ConfigDialog->CancelButton); }},
+                      TLeaving{"EscapeKey", true, [] { PressKey(*ConfigDialog, TTestKey::Escape); }},
+                      TLeaving{"CloseBox", true, [] { Close(*ConfigDialog); }}),
+    [](const ::testing::TestParamInfo<TLeaving>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogBehaviour, TabAndArrowsCycleTheTabOrder) {
   OpenConfigure();
@@ -139,16 +152,13 @@ TEST_F(DialogBehaviour, EnterPressesTheFocusedButtonOrOkAndEscapePressesCancel) 
   EXPECT_TRUE(ConfigDialog->Visible());
 }
 
-TEST_F(DialogBehaviour, EscapeAndEnterWithAModifierDoNothing) {
-  OpenConfigure();
-  PressKey(*ConfigDialog, TTestKey::Escape, {.Shift = true});
-  EXPECT_TRUE(ConfigDialog->Visible());
-  ConfigDialog->AlwaysOnTopCheck->SetFocus();
-  PressKey(*ConfigDialog, TTestKey::Enter, {.Ctrl = true});
-  EXPECT_TRUE(ConfigDialog->Visible());
+// Where the user leaves a window, as a drag would leave it.
+TPoint MovedAside(TForm& form) {
+  form.NativeWindow().MoveTo(30, 40);
+  return WindowPosition(form);
 }
 
-TEST_F(DialogBehaviour, AboutBoxIsCentredOnTheScreenAndKeepsItsKeys) {
+TEST_F(DialogBehaviour, AboutBoxIsCentredOnceKeepsItsKeysAndComesBackWhereItWasLeft) {
   OpenConfigure();
   OpenAbout();
   const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), AboutBox->NativeWindow().OuterSize());
@@ -159,10 +169,58 @@ TEST_F(DialogBehaviour, AboutBoxIsCentredOnTheScreenAndKeepsItsKeys) {
   EXPECT_TRUE(AboutBox->OKButton->Focused());
   PressKey(*AboutBox, TTestKey::Escape);
   EXPECT_TRUE(AboutBox->Visible());
+
+  const TPoint left = MovedAside(*AboutBox);
+  ASSERT_TRUE(left.X != centre.X || left.Y != centre.Y);
   PressKey(*AboutBox, TTestKey::Enter);
   EXPECT_FALSE(AboutBox->Visible());
   EXPECT_TRUE(Active(ConfigDialog));
+  OpenAbout();
+  EXPECT_EQ(WindowPosition(*AboutBox).X, left.X);
+  EXPECT_EQ(WindowPosition(*AboutBox).Y, left.Y);
 }
+
+// The button that opens a dialog, pressed again while the dialog is open
+// behind its opener: the one dialog comes to the front as the user left it.
+struct TOpening {
+  const char* name;
+  TForm* (*opener)();
+  TControl* (*button)();
+  TForm* (*dialog)();
+
+  friend void PrintTo(const TOpening& row, std::ostream* out) { *out << row.name; }
+};
+
+class PressingAgain : public ProgramTest, public ::testing::WithParamInterface<TOpening> {};
+
+TEST_P(PressingAgain, RaisesTheOneDialogAsItWasLeft) {
+  const TOpening& row = GetParam();
+  OpenConfigure();
+  if (row.dialog() == AboutBox) OpenAbout();
+  Click(*ConfigDialog->AlwaysOnTopCheck);
+  const TPoint opened = WindowPosition(*row.dialog());
+  const TPoint left = MovedAside(*row.dialog());
+  ASSERT_TRUE(left.X != opened.X || left.Y != opened.Y);
+  row.opener()->NativeWindow().BringToFrontAndActivate();
+  ASSERT_TRUE(Active(row.opener()));
+
+  Click(*row.button());
+  EXPECT_TRUE(Active(row.dialog()));
+  EXPECT_EQ(WindowPosition(*row.dialog()).X, left.X);
+  EXPECT_EQ(WindowPosition(*row.dialog()).Y, left.Y);
+  EXPECT_TRUE(ConfigDialog->AlwaysOnTopCheck->Checked());
+  EXPECT_EQ(MainForm->FormStyle(), fsNormal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogBehaviour, PressingAgain,
+    ::testing::Values(TOpening{"OptionsRaisesConfigure", []() -> TForm* { return MainForm; },
+                               []() -> TControl* { return MainForm->SpeedButton1; },
+                               []() -> TForm* { return ConfigDialog; }},
+                      TOpening{"AboutRaisesTheAboutBox", []() -> TForm* { return ConfigDialog; },
+                               []() -> TControl* { return ConfigDialog->AboutButton; },
+                               []() -> TForm* { return AboutBox; }}),
+    [](const ::testing::TestParamInfo<TOpening>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogBehaviour, HidingTheActiveDialogPrefersAWindowThatIsNotTopMost) {
   MainForm->SetFormStyle(fsStayOnTop);

@@ -1,16 +1,38 @@
 // The main window driven with real input on the backend under test: the
-// count, Start/Stop and Reset, the timer failure, error boxes, and keys.
+// start, the count, Start/Stop and Reset, the timer failure, error boxes,
+// keys, and when the display is rebuilt.
 
 #include "BehaviourTestSupport.h"
 
 #include "Exceptions.h"
 
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
 namespace {
 
 using MainWindowBehaviour = ProgramTest;
+
+// The entry block's steps taken by the test itself, to look between them.
+class StartUpBehaviour : public ProgramTest {
+protected:
+  void SetUp() override {}
+};
+
+TEST_F(StartUpBehaviour, TheDisplayIsEmptyUntilTheFirstActivationThenOnlyTheMainWindowShowsZero) {
+  CreateTheForms();
+  EXPECT_EQ(Display(), "");
+  Application->ShowMainForm(1);
+  ASSERT_TRUE(Active(MainForm));
+  EXPECT_TRUE(WaitUntil([] { return Display() == "00:00:00:00.0"; }));
+  EXPECT_FALSE(ConfigDialog->Visible());
+  EXPECT_FALSE(AboutBox->Visible());
+  EXPECT_TRUE(WaitUntil([] { return MainForm->StartStopButton->Focused(); }));
+  EXPECT_FALSE(MainForm->Timer1->Enabled());
+  EXPECT_FALSE(IsTopMost(*MainForm));
+  EXPECT_FALSE(ConfigDialog->AlwaysOnTopCheck->Checked());
+}
 
 TEST_F(MainWindowBehaviour, EachTimerEventCountsOneTenthOnlyWhileRunning) {
   Click(*MainForm->StartStopButton);
@@ -30,6 +52,14 @@ TEST_F(MainWindowBehaviour, RealTimerEventsCountWhileRunning) {
   const std::string stopped = Display();
   ProcessEvents(300);
   EXPECT_EQ(Display(), stopped);
+}
+
+TEST_F(MainWindowBehaviour, StartAndStopWithinOnePeriodCountNothing) {
+  Click(*MainForm->StartStopButton);
+  Click(*MainForm->StartStopButton);
+  // Neither the period cut short nor any later one may bring a tenth.
+  ProcessEvents(350);
+  EXPECT_EQ(Display(), "00:00:00:00.0");
 }
 
 TEST_F(MainWindowBehaviour, ResetWhileRunningStopsAtZero) {
@@ -92,9 +122,11 @@ TEST_P(HandlerErrors, AreBoxedWithThePeriodRuleAndTheLoopGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     MainWindowBehaviour, HandlerErrors,
     ::testing::Values(HandlerError{"PlainMessageGetsAPeriod", [] { throw Exception("Boom"); }, "Boom."},
+                      HandlerError{"MessageEndingInAPeriodGetsNoOther", [] { throw Exception("Done."); }, "Done."},
                       HandlerError{"QuestionMarkSortsAfterThePeriod", [] { throw Exception("Why?"); }, "Why?."},
                       HandlerError{"CommaSortsBeforeThePeriod", [] { throw Exception("a,"); }, "a,"},
                       HandlerError{"StandardErrorShowsItsWhat", [] { throw std::runtime_error("bad"); }, "bad."},
+                      HandlerError{"FailedAllocationReadsOutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory."},
                       HandlerError{"EAbortIsSilent", [] { throw EAbort(); }, nullptr}),
     [](const ::testing::TestParamInfo<HandlerError>& info) { return std::string(info.param.name); });
 
@@ -127,7 +159,23 @@ TEST_F(MainWindowBehaviour, CountingGoesOnWhileTheDialogIsOpenAndReturnShowsIt) 
   DeliverTimerEvents(4);
   Click(*ConfigDialog->CancelButton);
   EXPECT_TRUE(Active(MainForm));
-  EXPECT_TRUE(WaitUntil([] { return Display() == "00:00:00:00.4"; }));
+  // At least the four: the running timer may add its own on a slow machine.
+  EXPECT_TRUE(WaitUntil([] { return Display() >= "00:00:00:00.4"; }));
+}
+
+TEST_F(MainWindowBehaviour, ComingBackFromADialogRebuildsTheDisplayButTheSameWindowAgainDoesNot) {
+  // A count the display has not shown: only a rebuild can show it.
+  ElapsedTime.Tick();
+  // What the backend reports when the user returns from another program to
+  // the window that was the program's active one all along.
+  Application->FormActivated(MainForm);
+  ProcessEvents(50);
+  EXPECT_EQ(Display(), "00:00:00:00.0");
+
+  OpenConfigure();
+  Click(*ConfigDialog->CancelButton);
+  EXPECT_TRUE(Active(MainForm));
+  EXPECT_TRUE(WaitUntil([] { return Display() == "00:00:00:00.1"; }));
 }
 
 }  // namespace

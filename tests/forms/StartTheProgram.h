@@ -11,12 +11,17 @@
 #include "ConfigBoxUnit.h"
 #include "MainUnit.h"
 
-inline void StartTheProgram() {
+// Steps 1 to 5: every window created, none shown yet.
+inline void CreateTheForms() {
   ElapsedTime.Reset();
   Application->Initialize();
   Application->SetTitle("Quentro 0.9");
   Application->CreateForm(MainForm);
   Application->CreateForm(ConfigDialog);
   Application->CreateForm(AboutBox);
+}
+
+inline void StartTheProgram() {
+  CreateTheForms();
   Application->ShowMainForm(1);
 }

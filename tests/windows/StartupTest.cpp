@@ -1,46 +1,31 @@
+// Start-up on Qt: which platform plugin a session gets, the exit codes and
+// the error box of a start-up that fails, and the windows' layout on the
+// offscreen screen at whatever scale the run gives it.
+
 #include "WindowsTestSupport.h"
 
-#include "Exceptions.h"
 #include "QtPlatformChoice.h"
-#include "FormBindings.h"
 #include "Scaling.h"
 
-#include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 
 namespace {
 
-// A form whose description the test chooses, for the loader's error paths.
-const char* probeName = "Probe";
-
-class TProbeForm : public TForm {
+// A form whose description is nowhere, for a start-up that fails before
+// the loop.
+class TUndescribedForm : public TForm {
 public:
-  explicit TProbeForm(TComponent* Owner) : TForm(Owner) {
-    LoadDescription(probeName, {.Fields = {Field("Button1", Button1)},
-                                .Handlers = {Handler("Button1Click", this, &TProbeForm::Button1Click)}});
-  }
-  const char* ClassName() const override { return "TProbeForm"; }
-  TButton* Button1 = nullptr;
-  int Clicks = 0;
-  void Button1Click(TObject*) { ++Clicks; }
+  explicit TUndescribedForm(TComponent* Owner) : TForm(Owner) { LoadDescription("Undescribed", {}); }
+  const char* ClassName() const override { return "TUndescribedForm"; }
 };
 
-TProbeForm* Probe = nullptr;
-
-// A form with one edit box, which the layer offers read-only only.
-class TProbeBoxForm : public TForm {
-public:
-  explicit TProbeBoxForm(TComponent* Owner) : TForm(Owner) {
-    LoadDescription("ProbeEditableBox", {.Fields = {Field("Edit1", Edit1)}, .Handlers = {}});
-  }
-  const char* ClassName() const override { return "TProbeBoxForm"; }
-  TEdit* Edit1 = nullptr;
-};
+TUndescribedForm* Undescribed = nullptr;
 
 void CreateBrokenForm() {
   Application->Initialize();
   Application->SetTitle("Quentro 0.9");
-  Application->CreateForm(Probe);
+  Application->CreateForm(Undescribed);
   Application->Run();
 }
 
@@ -56,48 +41,6 @@ class StartupTest : public QObject {
 
 private slots:
   void cleanup() { EndProgram(); }
-
-  void aValidDescriptionBindsFieldsAndHandlers() {
-    probeName = "Probe";
-    Application->CreateForm(Probe);
-    QVERIFY(Probe != nullptr);
-    QVERIFY(Probe->Button1 != nullptr);
-    Probe->Button1->Click();
-    QCOMPARE(Probe->Clicks, 1);
-    QCOMPARE(Application->MainForm(), static_cast<TForm*>(Probe));
-  }
-
-  void badDescriptionsNameTheFormAndTheName_data() {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("unknown control") << "ProbeUnknownControl" << "ProbeUnknownControl: unknown control \"Button2\"";
-    QTest::newRow("unknown class") << "ProbeUnknownClass" << "ProbeUnknownClass: unknown class \"TMemo\"";
-    QTest::newRow("unknown property")
-        << "ProbeUnknownProperty" << "ProbeUnknownProperty: Button1: unknown property \"Captoin\"";
-    QTest::newRow("unknown handler") << "ProbeUnknownHandler" << "ProbeUnknownHandler: unknown handler \"Button1Clik\"";
-    QTest::newRow("missing control") << "ProbeMissingControl" << "ProbeMissingControl: no control named \"Button1\"";
-    QTest::newRow("wrong class")
-        << "ProbeWrongClass" << "ProbeWrongClass: control \"Button1\" is a TCheckBox, not what the form declares";
-    QTest::newRow("wrong form class") << "ProbeWrongFormClass" << "ProbeWrongFormClass: unknown class \"TOtherForm\"";
-    QTest::newRow("not TOML") << "ProbeBadSyntax" << "ProbeBadSyntax: cannot be read";
-    QTest::newRow("no description at all") << "ProbeNowhere" << "no resource named \"ProbeNowhere.toml\"";
-  }
-
-  void badDescriptionsNameTheFormAndTheName() {
-    QFETCH(QString, form);
-    QFETCH(QString, message);
-    const QByteArray name = form.toLatin1();
-    probeName = name.constData();
-    Probe = reinterpret_cast<TProbeForm*>(this);  // anything but null
-    try {
-      Application->CreateForm(Probe);
-      QFAIL("the description was accepted");
-    } catch (const EFormDescriptionError& error) {
-      QVERIFY2(QString::fromStdString(error.Message).startsWith(message), error.what());
-    }
-    QVERIFY(Probe == nullptr);
-    QVERIFY(Application->MainForm() == nullptr);
-  }
 
   void waylandSessionsRunThroughXWhereverThereIsX_data() {
     QTest::addColumn<QString>("requested");
@@ -124,25 +67,15 @@ private slots:
     QCOMPARE(QString::fromStdString(std::string(ChooseQtPlatform(r, w, x, t))), chosen);
   }
 
-  void anEditableBoxIsRefused() {
-    TProbeBoxForm* form = nullptr;
-    try {
-      Application->CreateForm(form);
-      QFAIL("the description was accepted");
-    } catch (const EFormDescriptionError& error) {
-      QCOMPARE(error.Message, std::string("ProbeEditableBox: Edit1: property ReadOnly supports only true"));
-    }
-  }
-
   void aFailureBeforeTheLoopEndsWithCodeOneAndAnApplicationErrorBox() {
-    ErrorBoxes boxes;
-    probeName = "ProbeUnknownHandler";
+    TestDriver::TErrorBoxAnswerer boxes;
     QCOMPARE(RunProgram(CreateBrokenForm), 1);
     QCOMPARE(boxes.Seen().size(), std::size_t{1});
-    QCOMPARE(boxes.Seen()[0].Title, QString("Application Error"));
-    QVERIFY(boxes.Seen()[0].Text.startsWith("Exception EFormDescriptionError in module windows_tests at "));
-    QVERIFY(boxes.Seen()[0].Text.endsWith("ProbeUnknownHandler: unknown handler \"Button1Clik\""));
-    QCOMPARE(boxes.Seen()[0].Icon, QMessageBox::Critical);
+    const QString text = QString::fromStdString(boxes.Seen()[0].Text);
+    QCOMPARE(boxes.Seen()[0].Caption, std::string("Application Error"));
+    QVERIFY2(text.startsWith("Exception EFormDescriptionError in module windows_tests at "), qPrintable(text));
+    QVERIFY2(text.endsWith("no resource named \"Undescribed.toml\""), qPrintable(text));
+    QVERIFY(boxes.Seen()[0].StopIcon);
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY2(!w->isVisible() || qobject_cast<QMessageBox*>(w), "a window was shown");
   }

@@ -27,6 +27,15 @@ QImage OnScreen() {
 
 QImage Repainted() { return Box()->grab().toImage(); }
 
+// Counts tenths with the stopwatch's own timer events and stops it again,
+// so that no real expiry changes the text while a test looks at it. The
+// buttons are pressed without moving the focus out of the box.
+void Count(int tenths) {
+  MainForm->StartStopButton->Click();
+  DeliverTimerEvents(tenths);
+  MainForm->StartStopButton->Click();
+}
+
 }  // namespace
 
 class TimeDisplayTest : public QObject {
@@ -35,8 +44,7 @@ class TimeDisplayTest : public QObject {
 private slots:
   void init() {
     StartProgram();
-    MainForm->StartStopButton->Click();
-    DeliverTimerEvents(25);
+    Count(25);
     QGuiApplication::clipboard()->setText("marker");
   }
   void cleanup() { EndProgram(); }
@@ -88,7 +96,7 @@ private slots:
   void aNewTextEndsTheSelection() {
     QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(EdgeOf(5), Box()->height() / 2));
     QTest::keySequence(Box(), QKeySequence("ctrl+a"));
-    DeliverTimerEvents(1);
+    Count(1);
     QTest::keySequence(Box(), QKeySequence("ctrl+c"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("marker"));
   }
@@ -114,7 +122,7 @@ private slots:
     QTest::qWait(20);
     const QImage before = OnScreen();
     if (ticks < 0) MainForm->ResetButton->Click();
-    else DeliverTimerEvents(ticks);
+    else Count(ticks);
     QTest::qWait(20);
     QVERIFY(OnScreen() != before);
     QCOMPARE(OnScreen(), Repainted());

@@ -1,13 +1,11 @@
 // Runs one group of window tests, named by the first argument, on Qt's
-// offscreen platform: windows_tests MainWindow|Dialogs|Startup|TimeDisplay|Model [QtTest args].
+// offscreen platform: windows_tests Startup|TimeDisplay|Model [QtTest args].
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstring>
 
-int RunMainWindowTests(int argc, char** argv);
-int RunDialogsTests(int argc, char** argv);
 int RunStartupTests(int argc, char** argv);
 int RunTimeDisplayTests(int argc, char** argv);
 int RunModelTests(int argc, char** argv);
@@ -15,13 +13,11 @@ int RunModelTests(int argc, char** argv);
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s MainWindow|Dialogs|Startup|TimeDisplay|Model [QtTest arguments]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s Startup|TimeDisplay|Model [QtTest arguments]\n", argv[0]);
     return 2;
   }
   const char* group = argv[1];
   argv[1] = argv[0];
-  if (std::strcmp(group, "MainWindow") == 0) return RunMainWindowTests(argc - 1, argv + 1);
-  if (std::strcmp(group, "Dialogs") == 0) return RunDialogsTests(argc - 1, argv + 1);
   if (std::strcmp(group, "Startup") == 0) return RunStartupTests(argc - 1, argv + 1);
   if (std::strcmp(group, "TimeDisplay") == 0) return RunTimeDisplayTests(argc - 1, argv + 1);
   if (std::strcmp(group, "Model") == 0) return RunModelTests(argc - 1, argv + 1);
