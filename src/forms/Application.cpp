@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "Native.h"
+#include "Pixmap.h"
 #include "Resources.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void TApplication::SetTitle(const std::string& title) {
 
 void TApplication::UpdateTaskbarEntry() {
   if (!mainForm_) return;
-  const std::string_view icon = HasResource("MainIcon.xpm") ? Resource("MainIcon.xpm") : std::string_view();
+  const TPixmap icon = HasResource("MainIcon.xpm") ? ReadXpm(Resource("MainIcon.xpm")) : TPixmap();
   mainForm_->NativeWindow().SetTaskbarEntry(title_, icon);
 }
 
@@ -57,17 +58,17 @@ void TApplication::Run() {
   Finish();
 }
 
-void TApplication::ShowMainForm(int showCommand) {
+void TApplication::ShowMainForm(TShowCommand showCommand) {
   TNativeWindow& window = mainForm_->NativeWindow();
   switch (showCommand) {
-    case 3:
+    case TShowCommand::Maximized:
       window.ShowMaximized();
       mainForm_->Show();
       break;
-    case 7:
+    case TShowCommand::MinimizedWithoutActivation:
       window.ShowMinimizedWithoutActivation();
       break;
-    default:
+    case TShowCommand::Normal:
       mainForm_->Show();
       break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Component.h"
+#include "Native.h"
 
 #include <exception>
 #include <new>
@@ -41,7 +42,7 @@ public:
 
   // Shows the main form as the show command says: 3 maximized, 7 minimized
   // without activation, anything else normally.
-  void ShowMainForm(int showCommand);
+  void ShowMainForm(TShowCommand showCommand);
 
   // Runs an event handler: whatever error leaves it goes to HandleException
   // and never further.

@@ -4,8 +4,8 @@ TCheckBox::TCheckBox(TForm* Form, TControl* Parent) : TControl(Form, Parent, TCo
   TabStop = true;
 }
 
-bool TCheckBox::Checked() const { return Native().State(); }
-void TCheckBox::SetChecked(bool on) { Native().SetState(on); }
+bool TCheckBox::Checked() const { return Native().Checked(); }
+void TCheckBox::SetChecked(bool on) { Native().SetChecked(on); }
 
 void TCheckBox::SetProperty(const std::string& name, const TPropertyValue& value,
                             const TLoadContext& context) {

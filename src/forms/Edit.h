@@ -15,7 +15,6 @@ public:
   // Replaces the shown text only when it differs, so an unchanged text
   // keeps its selection and causes no redraw.
   void SetText(const std::string& text);
-  bool ReadOnly() const { return true; }
 
   void SetProperty(const std::string& name, const TPropertyValue& value,
                    const TLoadContext& context) override;

@@ -112,7 +112,7 @@ void TForm::SelectNext(bool forward) {
 void TForm::UpdateDefaultFrames() {
   const TControl* enter = ButtonForEnter();
   for (TControl* c : controls_)
-    if (dynamic_cast<TButton*>(c)) c->Native().SetState(c == enter);
+    if (dynamic_cast<TButton*>(c)) c->Native().SetDefaultFrame(c == enter);
 }
 
 bool TForm::NativeKey(TNativeKey key, TShiftState shift) {

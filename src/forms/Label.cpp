@@ -19,6 +19,6 @@ void TLabel::SetProperty(const std::string& name, const TPropertyValue& value,
   else if (name == "AutoSize") autoSize_ = AsBool(value, name);
   else if (name == "WordWrap") {
     wordWrap_ = AsBool(value, name);
-    Native().SetState(wordWrap_);
+    Native().SetWordWrap(wordWrap_);
   } else TControl::SetProperty(name, value, context);
 }

@@ -6,10 +6,11 @@
 // interfaces with its native windows and nothing more. Exactly one backend is
 // linked into a program, and it defines NativePlatform().
 
+#include "Pixmap.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 struct TPoint {
   int X = 0;
@@ -36,6 +37,8 @@ struct TShiftState {
   bool Alt = false;
   bool Any() const { return Shift || Ctrl || Alt; }
 };
+
+enum class TShowCommand { Normal, Maximized, MinimizedWithoutActivation };
 
 enum class TControlKind { Edit, Button, SpeedButton, CheckBox, Panel, Image, Label };
 
@@ -80,14 +83,21 @@ public:
   virtual void SetFocus() = 0;
   virtual bool HasFocus() const = 0;
   virtual bool CanFocus() const = 0;
-  // Edit: read-only. Button: drawn with the heavy default frame. Check box:
-  // ticked. Image: stretched. Label: word-wrapped.
-  virtual void SetState(bool on) = 0;
-  virtual bool State() const = 0;
-  // Image or glyph pixels (an XPM text); glyphs holds how many faces sit side
-  // by side in it.
-  virtual void SetPicture(std::string_view pixmap, int glyphs) = 0;
-  virtual void SetHint(const std::string& hint) = 0;
+  // Each of these means one thing, and a kind of control that has no such
+  // thing ignores it: drawn with the heavy frame of the button Enter
+  // presses; ticked; its picture stretched over the whole control; its text
+  // broken at word boundaries within its width.
+  virtual void SetDefaultFrame(bool) {}
+  virtual bool DefaultFrame() const { return false; }
+  virtual void SetChecked(bool) {}
+  virtual bool Checked() const { return false; }
+  virtual void SetStretch(bool) {}
+  virtual void SetWordWrap(bool) {}
+  // The picture the control shows, read and cut already; its Transparent
+  // pixels show the control's face.
+  virtual void SetPicture(const TPixmap&) {}
+  // The tooltip shown while the pointer rests on the control.
+  virtual void SetHint(const std::string&) {}
   // What a screen reader calls the control, where its caption says nothing.
   virtual void SetAccessibleName(const std::string& name) = 0;
   // The size a label needs for its text within the given width.
@@ -101,7 +111,7 @@ public:
   virtual ~TNativeWindow() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   // The name the taskbar shows for the program, and its icon.
-  virtual void SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) = 0;
+  virtual void SetTaskbarEntry(const std::string& title, const TPixmap& icon) = 0;
   virtual void SetFrame(TWindowFrame frame) = 0;
   virtual void SetFont(const std::string& name, int pixelHeight) = 0;
   // Height of the text "0" in the window's font, in pixels.
@@ -151,9 +161,8 @@ public:
   // without the taskbar or panels, in screen pixels.
   virtual TRect WorkArea() const = 0;
   virtual int PixelsPerInch() const = 0;
-  // The show command the process was started with: 3 maximized, 7 minimized
-  // without activation, anything else normal.
-  virtual int StartupShowCommand() const = 0;
+  // How the process was asked to show its first window.
+  virtual TShowCommand StartupShowCommand() const = 0;
   virtual std::string ProgramFileName() const = 0;
   // Releases the toolkit before the program returns from main; nothing of
   // the platform is used after it.

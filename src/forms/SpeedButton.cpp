@@ -1,5 +1,6 @@
 #include "SpeedButton.h"
 
+#include "Pixmap.h"
 #include "Resources.h"
 
 TSpeedButton::TSpeedButton(TForm* Form, TControl* Parent)
@@ -9,8 +10,22 @@ void TSpeedButton::Clicked() {
   if (OnClick) OnClick(this);
 }
 
+// Only the first face is ever shown: the button is never disabled. The
+// colour of the bitmap's bottom-left pixel is the one the face shows through.
 void TSpeedButton::ApplyGlyph() {
-  if (!glyph_.empty()) Native().SetPicture(Resource(glyph_), numGlyphs_);
+  if (glyph_.empty() || numGlyphs_ < 1) return;
+  const TPixmap bitmap = ReadXpm(Resource(glyph_));
+  if (bitmap.Width == 0 || bitmap.Height == 0) return;
+  const std::uint32_t transparent = bitmap.At(0, bitmap.Height - 1);
+  TPixmap face;
+  face.Width = bitmap.Width / numGlyphs_;
+  face.Height = bitmap.Height;
+  for (int y = 0; y < face.Height; ++y)
+    for (int x = 0; x < face.Width; ++x) {
+      const std::uint32_t pixel = bitmap.At(x, y);
+      face.Pixels.push_back(pixel == transparent ? TPixmap::Transparent : pixel);
+    }
+  Native().SetPicture(face);
 }
 
 void TSpeedButton::ApplyHint() { Native().SetHint(showHint_ ? hint_ : std::string()); }

@@ -48,5 +48,5 @@ protected:
 
   // Whether the button is drawn with the heavy frame of the button that
   // Enter presses.
-  static bool FramedAsDefault(TControl* button) { return button->Native().State(); }
+  static bool FramedAsDefault(TControl* button) { return button->Native().DefaultFrame(); }
 };

@@ -48,7 +48,7 @@ TEST_F(FormDescriptionBehaviour, AValidOneBindsFieldsAndHandlers) {
   Application->CreateForm(probe);
   ASSERT_NE(probe->Button1, nullptr);
   EXPECT_EQ(Application->MainForm(), probe);
-  Application->ShowMainForm(1);
+  Application->ShowMainForm(TShowCommand::Normal);
   ASSERT_TRUE(Active(probe));
   Click(*probe->Button1);
   EXPECT_EQ(probe->Clicks, 1);

@@ -23,7 +23,7 @@ protected:
 TEST_F(StartUpBehaviour, TheDisplayIsEmptyUntilTheFirstActivationThenOnlyTheMainWindowShowsZero) {
   CreateTheForms();
   EXPECT_EQ(Display(), "");
-  Application->ShowMainForm(1);
+  Application->ShowMainForm(TShowCommand::Normal);
   ASSERT_TRUE(Active(MainForm));
   EXPECT_TRUE(WaitUntil([] { return Display() == "00:00:00:00.0"; }));
   EXPECT_FALSE(ConfigDialog->Visible());

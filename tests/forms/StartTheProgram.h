@@ -23,5 +23,5 @@ inline void CreateTheForms() {
 
 inline void StartTheProgram() {
   CreateTheForms();
-  Application->ShowMainForm(1);
+  Application->ShowMainForm(TShowCommand::Normal);
 }

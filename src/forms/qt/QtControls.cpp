@@ -28,14 +28,8 @@ namespace {
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text); }
 
-QImage ReadPixmap(std::string_view xpm) {
-  QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(xpm.data()), static_cast<int>(xpm.size()), "XPM");
-  return image;
-}
-
-// What every control does the same way. SetState, SetPicture, SetHint and
-// TextExtent mean something for some kinds only; the others ignore them.
+// What every control does the same way. What a kind of control does not
+// have (a default frame, a tick, a picture, a hint) it ignores.
 template <typename Widget>
 class QtControl : public Widget, public TNativeControl {
 public:
@@ -49,10 +43,6 @@ public:
   bool CanFocus() const override {
     return this->focusPolicy() != Qt::NoFocus && this->isEnabled() && !this->isHidden();
   }
-  void SetState(bool) override {}
-  bool State() const override { return false; }
-  void SetPicture(std::string_view, int) override {}
-  void SetHint(const std::string&) override {}
   void SetAccessibleName(const std::string& name) override { this->setAccessibleName(Latin1(name)); }
   TSize TextExtent(int) const override { return {this->width(), this->height()}; }
   void Click() override {}
@@ -85,12 +75,12 @@ public:
   QtButton(QWidget* parent, TNativeControlEvents& events) : QtButtonControl(parent, events) {
     setAutoDefault(false);
   }
-  void SetState(bool defaultFrame) override {
-    if (defaultFrame == framed_) return;
-    framed_ = defaultFrame;
+  void SetDefaultFrame(bool on) override {
+    if (on == framed_) return;
+    framed_ = on;
     update();
   }
-  bool State() const override { return framed_; }
+  bool DefaultFrame() const override { return framed_; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -129,8 +119,8 @@ private:
 class QtCheckBox final : public QtButtonControl<QCheckBox> {
 public:
   using QtButtonControl::QtButtonControl;
-  void SetState(bool checked) override { setChecked(checked); }
-  bool State() const override { return isChecked(); }
+  void SetChecked(bool on) override { setChecked(on); }
+  bool Checked() const override { return isChecked(); }
 };
 
 class QtSpeedButton final : public QtButtonControl<QAbstractButton> {
@@ -139,16 +129,8 @@ public:
     setFocusPolicy(Qt::NoFocus);
   }
 
-  void SetPicture(std::string_view xpm, int glyphs) override {
-    const QImage bitmap = ReadPixmap(xpm);
-    if (bitmap.isNull() || glyphs < 1) return;
-    const QRgb transparent = bitmap.pixel(0, bitmap.height() - 1);
-    QImage face = bitmap.copy(0, 0, bitmap.width() / glyphs, bitmap.height())
-                      .convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < face.height(); ++y)
-      for (int x = 0; x < face.width(); ++x)
-        if (face.pixel(x, y) == transparent) face.setPixel(x, y, qRgba(0, 0, 0, 0));
-    glyph_ = face;
+  void SetPicture(const TPixmap& face) override {
+    glyph_ = QtBackend::ImageOf(face);
     update();
   }
 
@@ -223,15 +205,14 @@ private:
 class QtImage final : public QtControl<QWidget> {
 public:
   using QtControl::QtControl;
-  void SetPicture(std::string_view xpm, int) override {
-    picture_ = ReadPixmap(xpm);
+  void SetPicture(const TPixmap& picture) override {
+    picture_ = QtBackend::ImageOf(picture);
     update();
   }
-  void SetState(bool stretch) override {
-    stretch_ = stretch;
+  void SetStretch(bool on) override {
+    stretch_ = on;
     update();
   }
-  bool State() const override { return stretch_; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -258,8 +239,7 @@ public:
   }
   void SetText(const std::string& text) override { setText(Latin1(text)); }
   std::string Text() const override { return text().toLatin1().toStdString(); }
-  void SetState(bool wordWrap) override { setWordWrap(wordWrap); }
-  bool State() const override { return wordWrap(); }
+  void SetWordWrap(bool on) override { setWordWrap(on); }
   TSize TextExtent(int width) const override {
     const QFontMetrics metrics(font());
     if (width <= 0) return {metrics.horizontalAdvance(text()), metrics.height()};

@@ -34,10 +34,6 @@ public:
   void SetFocus() override { setFocus(Qt::OtherFocusReason); }
   bool HasFocus() const override { return window()->focusWidget() == this; }
   bool CanFocus() const override { return isEnabled() && !isHidden(); }
-  void SetState(bool) override {}
-  bool State() const override { return true; }
-  void SetPicture(std::string_view, int) override {}
-  void SetHint(const std::string&) override {}
   void SetAccessibleName(const std::string& name) override { setAccessibleName(QString::fromLatin1(name)); }
   TSize TextExtent(int) const override { return {width(), height()}; }
   void Click() override {}

@@ -225,7 +225,7 @@ public:
   }
 
   // An X11 program is handed no show command: the normal showing applies.
-  int StartupShowCommand() const override { return 1; }
+  TShowCommand StartupShowCommand() const override { return TShowCommand::Normal; }
 
   std::string ProgramFileName() const override {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
@@ -251,6 +251,16 @@ private:
 }  // namespace
 
 namespace QtBackend {
+QImage ImageOf(const TPixmap& picture) {
+  QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x) {
+      const std::uint32_t pixel = picture.At(x, y);
+      image.setPixel(x, y, pixel == TPixmap::Transparent ? qRgba(0, 0, 0, 0) : (pixel | 0xFF000000u));
+    }
+  return image;
+}
+
 bool HintsOn() { return hintsOn; }
 int HintHidePause() { return hintHidePause; }
 QMargins KnownFrameMargins() { return frameMargins; }

@@ -2,10 +2,14 @@
 
 #include "Native.h"
 
+#include <QImage>
 #include <QMargins>
 
 // Shared state of the Qt backend, for its windows and controls.
 namespace QtBackend {
+
+// A picture read by the layer, as Qt draws it: Transparent pixels clear.
+QImage ImageOf(const TPixmap& picture);
 
 // Whether tooltips show, and their timing.
 bool HintsOn();

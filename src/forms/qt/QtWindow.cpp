@@ -24,13 +24,10 @@ QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
 
 void QtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromLatin1(caption)); }
 
-void QtWindow::SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) {
+void QtWindow::SetTaskbarEntry(const std::string& title, const TPixmap& icon) {
   setWindowIconText(QString::fromLatin1(title));
-  if (iconPixmap.empty()) return;
-  QImage icon;
-  icon.loadFromData(reinterpret_cast<const uchar*>(iconPixmap.data()), static_cast<int>(iconPixmap.size()),
-                    "XPM");
-  setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  if (icon.Width == 0) return;
+  setWindowIcon(QIcon(QPixmap::fromImage(QtBackend::ImageOf(icon))));
 }
 
 void QtWindow::SetFrame(TWindowFrame frame) {

@@ -11,7 +11,7 @@ public:
   explicit QtWindow(TNativeWindowEvents& events);
 
   void SetCaption(const std::string& caption) override;
-  void SetTaskbarEntry(const std::string& title, std::string_view iconPixmap) override;
+  void SetTaskbarEntry(const std::string& title, const TPixmap& icon) override;
   void SetFrame(TWindowFrame frame) override;
   void SetFont(const std::string& name, int pixelHeight) override;
   int TextHeight() const override;

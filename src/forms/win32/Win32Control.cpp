@@ -135,44 +135,38 @@ bool Win32Control::CanFocus() const {
   return focusable && IsWindowEnabled(hwnd_) && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE);
 }
 
-void Win32Control::SetState(bool on) {
-  switch (kind_) {
-    case TControlKind::Button:
-      if (State() != on) SendMessageA(hwnd_, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-      break;
-    case TControlKind::CheckBox:
-      SendMessageA(hwnd_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-      break;
-    case TControlKind::Image:
-      stretch_ = on;
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      break;
-    case TControlKind::Label: {
-      wordWrap_ = on;
-      const LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
-      SetWindowLongPtrA(hwnd_, GWL_STYLE, style | (on ? SS_LEFT : SS_LEFTNOWORDWRAP));
-      InvalidateRect(hwnd_, nullptr, TRUE);
-      break;
-    }
-    default:
-      break;  // the edit box is always read-only
-  }
+void Win32Control::SetDefaultFrame(bool on) {
+  if (kind_ == TControlKind::Button && DefaultFrame() != on)
+    SendMessageA(hwnd_, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-bool Win32Control::State() const {
-  switch (kind_) {
-    case TControlKind::Edit: return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
-    case TControlKind::Button: return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    case TControlKind::CheckBox: return SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    case TControlKind::Image: return stretch_;
-    case TControlKind::Label: return wordWrap_;
-    default: return false;
-  }
+bool Win32Control::DefaultFrame() const {
+  return kind_ == TControlKind::Button && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
-void Win32Control::SetPicture(std::string_view pixmap, int glyphs) {
-  picture_ = ReadXpm(pixmap);
-  glyphs_ = glyphs < 1 ? 1 : glyphs;
+void Win32Control::SetChecked(bool on) {
+  if (kind_ == TControlKind::CheckBox) SendMessageA(hwnd_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool Win32Control::Checked() const {
+  return kind_ == TControlKind::CheckBox && SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Control::SetStretch(bool on) {
+  stretch_ = on;
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Control::SetWordWrap(bool on) {
+  if (kind_ != TControlKind::Label) return;
+  wordWrap_ = on;
+  const LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+  SetWindowLongPtrA(hwnd_, GWL_STYLE, style | (on ? SS_LEFT : SS_LEFTNOWORDWRAP));
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Control::SetPicture(const TPixmap& picture) {
+  picture_ = picture;
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -222,7 +216,7 @@ TSize Win32Control::TextExtent(int width) const {
 void Win32Control::Click() {
   // A press from the program, as a button's Click method is: the handler
   // runs, and the focus stays where it is.
-  if (kind_ == TControlKind::CheckBox) SetState(!State());
+  if (kind_ == TControlKind::CheckBox) SetChecked(!Checked());
   if (kind_ == TControlKind::Button || kind_ == TControlKind::CheckBox || kind_ == TControlKind::SpeedButton)
     events_.NativeClicked();
 }

@@ -33,9 +33,13 @@ public:
   void SetFocus() override;
   bool HasFocus() const override;
   bool CanFocus() const override;
-  void SetState(bool on) override;
-  bool State() const override;
-  void SetPicture(std::string_view pixmap, int glyphs) override;
+  void SetDefaultFrame(bool on) override;
+  bool DefaultFrame() const override;
+  void SetChecked(bool on) override;
+  bool Checked() const override;
+  void SetStretch(bool on) override;
+  void SetWordWrap(bool on) override;
+  void SetPicture(const TPixmap& picture) override;
   void SetHint(const std::string& hint) override;
   void SetAccessibleName(const std::string& name) override;
   TSize TextExtent(int width) const override;
@@ -58,7 +62,6 @@ private:
   HWND tooltip_ = nullptr;
   std::string hint_;
   TPixmap picture_;
-  int glyphs_ = 1;
   bool stretch_ = false;
   bool wordWrap_ = false;
   bool pressed_ = false;

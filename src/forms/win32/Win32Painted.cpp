@@ -14,10 +14,10 @@ namespace {
 // whose text is taller was scaled by its text height over this one.
 constexpr int designedTextHeight = 13;
 
-// Draws part of a picture into dest, replacing the transparent colour with
-// the button face.
-void DrawPixmap(HDC dc, const TPixmap& picture, int sourceWidth, RECT dest, std::uint32_t transparent) {
-  if (picture.Width == 0 || sourceWidth == 0) return;
+// Draws a picture into dest, its transparent pixels as the button face.
+void DrawPixmap(HDC dc, const TPixmap& picture, RECT dest) {
+  const int sourceWidth = picture.Width;
+  if (sourceWidth == 0) return;
   const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
   const std::uint32_t faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   std::vector<std::uint32_t> pixels;
@@ -25,7 +25,7 @@ void DrawPixmap(HDC dc, const TPixmap& picture, int sourceWidth, RECT dest, std:
   for (int y = 0; y < picture.Height; ++y)
     for (int x = 0; x < sourceWidth; ++x) {
       const std::uint32_t pixel = picture.At(x, y);
-      pixels.push_back(pixel == transparent || pixel == TPixmap::Transparent ? faceRgb : pixel);
+      pixels.push_back(pixel == TPixmap::Transparent ? faceRgb : pixel);
     }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -124,18 +124,15 @@ void Win32Control::PaintSpeedButton(HDC dc, const RECT& client) const {
   RECT face = client;
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
   if (picture_.Width == 0) return;
-  // The first face is the normal one; the colour of the picture's
-  // bottom-left pixel shows the button face through it.
-  const int faceWidth = picture_.Width / glyphs_;
   // The button grew with the window's text; the picture grows with it, the
   // same in both directions, so that its pixels stay square.
   const int textHeight = window_.TextHeight();
-  const int width = MulDiv(faceWidth, textHeight, designedTextHeight);
+  const int width = MulDiv(picture_.Width, textHeight, designedTextHeight);
   const int height = MulDiv(picture_.Height, textHeight, designedTextHeight);
   const int shift = pressed_ ? 1 : 0;
   const int left = (client.right - width) / 2 + shift;
   const int top = (client.bottom - height) / 2 + shift;
-  DrawPixmap(dc, picture_, faceWidth, {left, top, left + width, top + height}, picture_.At(0, picture_.Height - 1));
+  DrawPixmap(dc, picture_, {left, top, left + width, top + height});
 }
 
 void Win32Control::PaintPanel(HDC dc, const RECT& client) const {
@@ -156,5 +153,5 @@ void Win32Control::PaintPanel(HDC dc, const RECT& client) const {
 void Win32Control::PaintImage(HDC dc, const RECT& client) const {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   const RECT dest = stretch_ ? client : RECT{0, 0, picture_.Width, picture_.Height};
-  DrawPixmap(dc, picture_, picture_.Width, dest, TPixmap::Transparent);
+  DrawPixmap(dc, picture_, dest);
 }

@@ -89,11 +89,17 @@ public:
     return pixelsPerInch;
   }
 
-  int StartupShowCommand() const override {
+  TShowCommand StartupShowCommand() const override {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
-    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return TShowCommand::Normal;
+    // The other minimized commands show the window normally.
+    switch (startup.wShowWindow) {
+      case SW_SHOWMAXIMIZED: return TShowCommand::Maximized;
+      case SW_SHOWMINNOACTIVE: return TShowCommand::MinimizedWithoutActivation;
+      default: return TShowCommand::Normal;
+    }
   }
 
   std::string ProgramFileName() const override {

@@ -128,7 +128,7 @@ void Win32Window::FocusControl(HWND control) {
 
 void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(hwnd_, caption.c_str()); }
 
-void Win32Window::SetTaskbarEntry(const std::string& title, std::string_view) {
+void Win32Window::SetTaskbarEntry(const std::string& title, const TPixmap&) {
   // The exe's own MAINICON is the picture; the resources' copy serves
   // toolkits that have no icon resources.
   const HWND application = Win32Backend::ApplicationWindow();
