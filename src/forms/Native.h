@@ -3,8 +3,8 @@
 // The seam between the form layer and a windowing toolkit. Everything above
 // this line (descriptions, binding, scaling, keyboard rules, activation
 // bookkeeping, error texts) is shared; a backend implements these
-// interfaces with its native windows and nothing more. Exactly one backend is
-// linked into a program, and it defines NativePlatform().
+// interfaces with its native windows and nothing more. Each executable links
+// exactly one backend, which defines BackendPlatform().
 
 #include "Pixmap.h"
 
@@ -169,4 +169,8 @@ public:
   virtual void Shutdown() = 0;
 };
 
+// The backend's platform.
+TNativePlatform& BackendPlatform();
+// The platform the form layer uses: the backend's in a program
+// (NativePlatform.cpp); tests may put one of their own around it.
 TNativePlatform& NativePlatform();

@@ -31,7 +31,7 @@ void TTimer::UpdateTimer() {
   if (loading_) return;
   native_->Stop();
   if (!enabled_ || interval_ == 0 || !OnTimer) return;
-  if (NoSystemTimersForTesting || !native_->Start(interval_))
+  if (!native_->Start(interval_))
     throw EOutOfResources("Not enough timers available");
 }
 

@@ -30,9 +30,6 @@ public:
 
   TNativeTimer& Native() const { return *native_; }
 
-  // Tests set this to stand for a system that has no timer left to give.
-  static inline bool NoSystemTimersForTesting = false;
-
 private:
   void UpdateTimer();
 

@@ -23,7 +23,7 @@ protected:
 
   void TearDown() override {
     Application->Finish();
-    TTimer::NoSystemTimersForTesting = false;
+    SetSystemTimersRunOut(false);
   }
 
   static std::string Display() { return MainForm->TimeDisplayEdit->Text(); }

@@ -77,7 +77,7 @@ TEST_F(MainWindowBehaviour, ResetWhileRunningStopsAtZero) {
 
 TEST_F(MainWindowBehaviour, NoTimerReportsFirstStaysSilentThenTriesAgain) {
   TErrorBoxAnswerer boxes;
-  TTimer::NoSystemTimersForTesting = true;
+  SetSystemTimersRunOut(true);
   Click(*MainForm->StartStopButton);
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].Caption, "Quentro 0.9");

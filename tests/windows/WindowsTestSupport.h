@@ -28,7 +28,7 @@ inline void StartProgram() {
 
 inline void EndProgram() {
   Application->Finish();
-  TTimer::NoSystemTimersForTesting = false;
+  TestDriver::SetSystemTimersRunOut(false);
 }
 
 // Expiries of the main window's timer, each its own timer event: dropped,

@@ -267,7 +267,7 @@ QMargins KnownFrameMargins() { return frameMargins; }
 void RememberFrameMargins(const QMargins& margins) { frameMargins = margins; }
 }  // namespace QtBackend
 
-TNativePlatform& NativePlatform() {
+TNativePlatform& BackendPlatform() {
   static QtPlatform platform;
   return platform;
 }

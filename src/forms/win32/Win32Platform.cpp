@@ -300,4 +300,4 @@ void ProcessPending() {
 
 }  // namespace Win32Backend
 
-TNativePlatform& NativePlatform() { return Platform(); }
+TNativePlatform& BackendPlatform() { return Platform(); }

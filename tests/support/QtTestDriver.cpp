@@ -2,6 +2,7 @@
 // them as spontaneous input to the widget, and the timer's own QTimerEvent.
 
 #include "TestDriver.h"
+#include "TestPlatform.h"
 
 #include "Control.h"
 #include "Form.h"
@@ -58,7 +59,7 @@ void PressKey(TForm& form, TTestKey key, TShiftState shift) {
 }
 
 void DeliverTimerEvent(TTimer& timer) {
-  auto& native = dynamic_cast<QtTimer&>(timer.Native());
+  auto& native = dynamic_cast<QtTimer&>(TestPlatform::RealTimer(timer.Native()));
   QTimerEvent expiry(native.TimerId());
   QCoreApplication::sendEvent(&native, &expiry);
 }

@@ -29,6 +29,8 @@ enum class TTestKey { Tab, Enter, Escape, Space, Left, Right, Up, Down };
 void Click(TControl& control);
 void PressKey(TForm& form, TTestKey key, TShiftState shift = {});
 void DeliverTimerEvent(TTimer& timer);
+// From now on, until told otherwise, the system has no timer left to give.
+void SetSystemTimersRunOut(bool runOut);
 // The window's close box, or the system menu's Close.
 void Close(TForm& form);
 

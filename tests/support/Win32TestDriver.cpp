@@ -4,6 +4,7 @@
 // keeps firing inside the box's own modal loop.
 
 #include "TestDriver.h"
+#include "TestPlatform.h"
 
 #include "Application.h"
 #include "Control.h"
@@ -92,7 +93,7 @@ void PressKey(TForm& form, TTestKey key, TShiftState shift) {
 
 void DeliverTimerEvent(TTimer& timer) {
   // The timer window's own WM_TIMER, as SetTimer would post it.
-  PostMessageA(dynamic_cast<Win32Timer&>(timer.Native()).Handle(), WM_TIMER, 1, 0);
+  PostMessageA(dynamic_cast<Win32Timer&>(TestPlatform::RealTimer(timer.Native())).Handle(), WM_TIMER, 1, 0);
   Win32Backend::ProcessPending();
 }
 
