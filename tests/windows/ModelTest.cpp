@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,105 @@ long ResidentKilobytes() {
 // itself be the memory growth the long run looks for.
 constexpr std::size_t RecentActions = 200;
 
+// What the user may do, each with how often, out of 100, the run does it:
+// the common clicks and single timer events often; a reset rarely, so that
+// counts grow past minutes and hours now and then. Each does it to the
+// windows and to the model; label may say more of what was done.
+struct Action {
+  const char* Name;
+  int Weight;
+  void (*Do)(Model& model, std::mt19937_64& random, std::string& label);
+};
+
+const std::vector<Action>& Actions() {
+  static const std::vector<Action> actions = {
+      {"Start/Stop", 12,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         MainForm->StartStopButton->Click();
+         model.Running = !model.Running;
+       }},
+      {"Reset", 2,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         MainForm->ResetButton->Click();
+         model.Running = false;
+         model.Ticks = 0;
+       }},
+      {"timer event", 31,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (model.Running) DeliverTimerEvents(1);
+       }},
+      {"timer events", 1,
+       [](Model& model, std::mt19937_64& random, std::string& label) {
+         const int events = static_cast<int>(random() % 40000);
+         label += " x" + std::to_string(events);
+         if (model.Running) DeliverTimerEvents(events);
+       }},
+      {"options button", 8,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         MainForm->SpeedButton1->Click();
+         model.ConfigShown = true;
+       }},
+      {"tick or untick", 8,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.ConfigShown) return;
+         ConfigDialog->AlwaysOnTopCheck->Click();
+         model.BoxTicked = !model.BoxTicked;
+       }},
+      {"OK", 6,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.ConfigShown) return;
+         ConfigDialog->OKButton->Click();
+         model.StaysOnTop = model.BoxTicked;
+         model.ConfigShown = false;
+       }},
+      {"Cancel", 4,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.ConfigShown) return;
+         ConfigDialog->CancelButton->Click();
+         model.ConfigShown = false;
+       }},
+      {"Escape in the Configure dialog", 5,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.ConfigShown) return;
+         QTest::keyClick(WindowOf(ConfigDialog), Qt::Key_Escape);
+         model.ConfigShown = false;
+       }},
+      {"Escape in the About box", 3,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (model.AboutShown) QTest::keyClick(WindowOf(AboutBox), Qt::Key_Escape);
+       }},
+      {"About", 7,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.ConfigShown) return;
+         ConfigDialog->AboutButton->Click();
+         model.AboutShown = true;
+       }},
+      {"About's OK", 5,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         if (!model.AboutShown) return;
+         AboutBox->OKButton->Click();
+         model.AboutShown = false;
+       }},
+      {"close the Configure dialog", 4,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         WindowOf(ConfigDialog)->close();
+         model.ConfigShown = false;
+       }},
+      {"close the About box", 4,
+       [](Model& model, std::mt19937_64&, std::string&) {
+         WindowOf(AboutBox)->close();
+         model.AboutShown = false;
+       }},
+  };
+  return actions;
+}
+
+int TotalWeight() {
+  int total = 0;
+  for (const Action& action : Actions()) total += action.Weight;
+  return total;
+}
+
 }  // namespace
 
 class ModelTest : public QObject {
@@ -94,79 +194,16 @@ private slots:
 
     const long residentAtStart = ResidentKilobytes();
     for (long step = 0; step < count; ++step) {
-      // Weights: the common clicks and single timer events often; a reset
-      // rarely, so that counts grow past minutes and hours now and then.
-      const int roll = static_cast<int>(random() % 100);
-      std::string action;
-      if (roll < 12) {
-        action = "Start/Stop";
-        MainForm->StartStopButton->Click();
-        model.Running = !model.Running;
-      } else if (roll < 14) {
-        action = "Reset";
-        MainForm->ResetButton->Click();
-        model.Running = false;
-        model.Ticks = 0;
-      } else if (roll < 45) {
-        action = "timer event";
-        if (model.Running) DeliverTimerEvents(1);
-      } else if (roll < 46) {
-        const int events = static_cast<int>(random() % 40000);
-        action = "timer events x" + std::to_string(events);
-        if (model.Running) DeliverTimerEvents(events);
-      } else if (roll < 54) {
-        action = "options button";
-        MainForm->SpeedButton1->Click();
-        model.ConfigShown = true;
-      } else if (roll < 62) {
-        action = "tick or untick";
-        if (model.ConfigShown) {
-          ConfigDialog->AlwaysOnTopCheck->Click();
-          model.BoxTicked = !model.BoxTicked;
+      const int roll = static_cast<int>(random() % TotalWeight());
+      int below = 0;
+      const Action* chosen = nullptr;
+      for (const Action& candidate : Actions())
+        if (roll < (below += candidate.Weight)) {
+          chosen = &candidate;
+          break;
         }
-      } else if (roll < 68) {
-        action = "OK";
-        if (model.ConfigShown) {
-          ConfigDialog->OKButton->Click();
-          model.StaysOnTop = model.BoxTicked;
-          model.ConfigShown = false;
-        }
-      } else if (roll < 72) {
-        action = "Cancel";
-        if (model.ConfigShown) {
-          ConfigDialog->CancelButton->Click();
-          model.ConfigShown = false;
-        }
-      } else if (roll < 77) {
-        action = "Escape in the Configure dialog";
-        if (model.ConfigShown) {
-          QTest::keyClick(WindowOf(ConfigDialog), Qt::Key_Escape);
-          model.ConfigShown = false;
-        }
-      } else if (roll < 80) {
-        action = "Escape in the About box";
-        if (model.AboutShown) QTest::keyClick(WindowOf(AboutBox), Qt::Key_Escape);
-      } else if (roll < 87) {
-        action = "About";
-        if (model.ConfigShown) {
-          ConfigDialog->AboutButton->Click();
-          model.AboutShown = true;
-        }
-      } else if (roll < 92) {
-        action = "About's OK";
-        if (model.AboutShown) {
-          AboutBox->OKButton->Click();
-          model.AboutShown = false;
-        }
-      } else if (roll < 96) {
-        action = "close the Configure dialog";
-        WindowOf(ConfigDialog)->close();
-        model.ConfigShown = false;
-      } else {
-        action = "close the About box";
-        WindowOf(AboutBox)->close();
-        model.AboutShown = false;
-      }
+      std::string action = chosen->Name;
+      chosen->Do(model, random, action);
       done.push_back(action);
       if (done.size() > RecentActions) done.pop_front();
       most = std::max(most, model.Ticks);
