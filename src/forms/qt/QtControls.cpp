@@ -94,13 +94,7 @@ protected:
       r.adjust(1, 1, -1, -1);
     }
     const bool down = isDown();
-    if (down) {
-      DrawBevel(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
-      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark), pal.color(QPalette::Button));
-    } else {
-      DrawBevel(p, r, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
-      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
-    }
+    DrawButtonFace(p, r, pal, down);
     const QRect caption = r.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
     style()->drawItemText(&p, caption, Qt::AlignCenter, pal, isEnabled(), text(), QPalette::ButtonText);
     if (hasFocus()) {
@@ -151,13 +145,7 @@ protected:
     const QRect r = rect();
     p.fillRect(r, pal.button());
     const bool down = isDown();
-    if (down) {
-      DrawBevel(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
-      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark), pal.color(QPalette::Button));
-    } else {
-      DrawBevel(p, r, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
-      DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
-    }
+    DrawButtonFace(p, r, pal, down);
     if (!glyph_.isNull()) {
       // The glyph grows with the button, each of its pixels a square block.
       // It is placed in the screen's own pixels: on a screen scaled by a
