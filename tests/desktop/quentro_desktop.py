@@ -13,8 +13,11 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from xsession import XSession, XSessionError, wait_for  # noqa: E402
 
-PROGRAM = os.environ.get("QUENTRO", "quentro")
-OTHER_WINDOW = os.environ.get("OTHER_WINDOW", "other_window")
+# A path is made absolute, so that a program started in another folder
+# finds it too; a bare name is looked up on PATH.
+PROGRAM, OTHER_WINDOW = (os.path.abspath(path) if os.sep in path else path
+                         for path in (os.environ.get("QUENTRO", "quentro"),
+                                      os.environ.get("OTHER_WINDOW", "other_window")))
 RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "resources")
 
 ZERO = "00:00:00:00.0"
@@ -55,7 +58,7 @@ def tenths(text):
     return (((days * 24 + hours) * 60 + minutes) * 60 + seconds) * 10 + int(tenth)
 
 
-def read_time(x, window):
+def read_time(x, window, place=TIME_BOX):
     """Selects the display's text in window and copies it, as a user would.
 
     A tick between the selection and the copy replaces the text and drops
@@ -65,7 +68,7 @@ def read_time(x, window):
     for attempt in range(20):
         marker = f"marker-{attempt}-{time.monotonic_ns()}"
         x.set_clipboard(marker)
-        x.click(window, *TIME_BOX)
+        x.click(window, *place)
         x.key("ctrl+a", "ctrl+c")
         try:
             return wait_for(lambda: (lambda text: text if text != marker else None)(x.clipboard()),

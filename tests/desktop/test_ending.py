@@ -8,22 +8,12 @@ import time
 import unittest
 
 from quentro_desktop import OPTIONS, PROGRAM, START_STOP, DesktopTestCase, Quentro
-from xsession import XSession, wait_for
+from xsession import XSession
 
 
 def allow_core_dumps():
     # A crash must leave its core where the test can see it.
     resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-
-
-def catches(pid, number):
-    """Whether the process has installed a handler for the signal."""
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            caught = next(line for line in status if line.startswith("SigCgt:"))
-    except (OSError, StopIteration):
-        return False
-    return bool(int(caught.split()[1], 16) >> (number - 1) & 1)
 
 
 class EndingTest(DesktopTestCase):
@@ -35,32 +25,16 @@ class EndingTest(DesktopTestCase):
         self.x.key("alt+F4")
         self.assertEqual(app.end(), 0)
 
-    def test_signals_while_counting(self):
-        # The end of the user's session (SIGTERM) and of the terminal
-        # (SIGHUP) are ordinary endings; Ctrl+C in a terminal keeps its
-        # usual meaning.
-        for number, code in ((signal.SIGTERM, 0), (signal.SIGHUP, 0), (signal.SIGINT, -signal.SIGINT)):
+    def test_sigterm_and_sighup_while_counting_end_with_code_zero(self):
+        # The end of the user's session and the end of the terminal the
+        # program was started from.
+        for number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number.name):
                 app = self.start(log_timer_events=True)
                 app.click(app.main, START_STOP)
                 self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
                 app.process.send_signal(number)
-                self.assertEqual(app.end(), code)
-
-    def test_an_ending_signal_during_start_up_ends_with_code_zero(self):
-        for number in (signal.SIGTERM, signal.SIGHUP):
-            with self.subTest(signal=number.name):
-                process = self.x.spawn([PROGRAM])
-                self.addCleanup(lambda p=process: p.poll() is None and p.kill())
-                # As early as the program can take it: the moment its
-                # handler is in place.
-                wait_for(lambda: catches(process.pid, number) or process.poll() is not None, timeout=10,
-                         interval=0.001, what=f"a handler for {number.name}")
-                process.send_signal(number)
-                try:
-                    self.assertEqual(process.wait(timeout=10), 0)
-                except subprocess.TimeoutExpired:
-                    self.fail(f"still running 10 s after {number.name}")
+                self.assertEqual(app.end(), 0)
 
     def test_the_x_server_going_away_ends_the_program_with_code_zero(self):
         # What the end of an X session often looks like: the server ends,

@@ -10,10 +10,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
-from quentro_desktop import (PROGRAM, START_STOP, TIME_BOX, ZERO, Quentro, XSession, XSessionError, tenths,
+from quentro_desktop import (PROGRAM, START_STOP, TIME_BOX, ZERO, Quentro, XSession, XSessionError, read_time, tenths,
                              wait_for)
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
@@ -27,22 +26,6 @@ LOCALES = {
     "ar_EG.UTF-8": (".", "Arabic"),
     "C": (".", ""),
 }
-
-
-def read_time_at(x, window, place):
-    """The time text, selected and copied as a user would (see read_time in
-    quentro_desktop), clicking the box at place, which scales with the screen."""
-    for attempt in range(20):
-        marker = f"marker-{attempt}-{time.monotonic_ns()}"
-        x.set_clipboard(marker)
-        x.click(window, *place)
-        x.key("ctrl+a", "ctrl+c")
-        try:
-            return wait_for(lambda: (lambda text: text if text != marker else None)(x.clipboard()),
-                            timeout=0.5, what="the copied time")
-        except XSessionError:
-            continue
-    raise XSessionError("the time could not be copied")
 
 
 class Run(Quentro):
@@ -133,14 +116,14 @@ class EnvironmentsTest(unittest.TestCase):
                 # Clicks land on the control wherever the window is, as long
                 # as that part of it is on the screen.
                 box = (TIME_BOX[0] * scale, TIME_BOX[1] * scale)
-                shown = read_time_at(x, app.main, box)
+                shown = read_time(x, app.main, box)
                 if shown != ZERO:
                     problems.append(f"at start it shows {shown!r}, not {ZERO!r}")
                 app.click(app.main, (START_STOP[0] * scale, START_STOP[1] * scale))
                 texts = []
 
                 def counted_a_few_tenths():
-                    texts.append(read_time_at(x, app.main, box))
+                    texts.append(read_time(x, app.main, box))
                     return ASCII_TIME.fullmatch(texts[-1]) and tenths(texts[-1]) >= 3
 
                 try:
@@ -148,7 +131,7 @@ class EnvironmentsTest(unittest.TestCase):
                 except XSessionError:
                     problems.append(f"while counting it showed {texts[-5:]!r}")
                 app.click(app.main, (START_STOP[0] * scale, START_STOP[1] * scale))
-                stopped = read_time_at(x, app.main, box)
+                stopped = read_time(x, app.main, box)
                 if not ASCII_TIME.fullmatch(stopped) or stopped == ZERO:
                     problems.append(f"stopped, it shows {stopped!r}")
                 lines = [line for line in app.stderr_lines() if "fonts-wine" in line]
@@ -192,7 +175,7 @@ class EnvironmentsTest(unittest.TestCase):
                     with open(f"/proc/{app.process.pid}/mountinfo") as mounts:
                         self.assertIn(CLASSIC_FONT_FOLDER, [line.split()[4] for line in mounts],
                                       "the program runs with the classic font's folder hidden")
-                self.assertEqual(read_time_at(x, app.main, TIME_BOX), ZERO, "the program goes on")
+                self.assertEqual(read_time(x, app.main), ZERO, "the program goes on")
                 app.process.send_signal(signal.SIGTERM)
                 self.assertEqual(app.end(timeout=10), 0)
             finally:

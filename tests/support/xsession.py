@@ -3,8 +3,9 @@
 XSession starts its own Xvfb on a free display with openbox managing it,
 starts programs there, and stops every process it started, by PID. The
 helpers read windows through xdotool, xprop and xwininfo, the clipboard
-through xclip and pixels through ImageMagick: only what a user's desktop
-offers, nothing that looks inside the program.
+through xclip and pixels through ImageMagick or straight from the X
+server: only what a user's desktop offers, nothing that looks inside the
+program.
 """
 
 import ctypes
@@ -56,7 +57,15 @@ def _xlib():
     xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    # Xlib's own handler ends the process on any error; a failed read
+    # should only come back empty.
+    xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+    xlib.XSetErrorHandler(_ignore_x_errors)
     return xlib
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = _X_ERROR_HANDLER(lambda display, event: 0)
 
 
 def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):

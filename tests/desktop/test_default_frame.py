@@ -1,0 +1,117 @@
+"""The heavy default frame, read from screenshots: the button that Enter
+would press has a black one-pixel ring around its raised edge, the other
+buttons show the ordinary raised edge (white at the top and left), and the
+frame moves with the focus.
+
+Set QUENTRO_SCREENSHOTS to a folder to keep the screenshot of each step.
+"""
+
+import os
+import shutil
+import unittest
+
+from quentro_desktop import ABOUT, OPTIONS, TIME_BOX, DesktopTestCase, control_bounds
+from xsession import XSessionError, wait_for
+
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+FACE = (192, 192, 192)
+
+
+def edge(button):
+    """How a button's edge looks, from its pixels (rows of (r, g, b))."""
+    top, bottom = button[0], button[-1]
+    left, right = [row[0] for row in button], [row[-1] for row in button]
+    if all(pixel == BLACK for pixel in top + bottom + left + right):
+        # The ring goes round the ordinary raised edge, one pixel in.
+        inner_top, inner_left = button[1][1:-2], [row[1] for row in button[1:-2]]
+        return "framed" if all(pixel == WHITE for pixel in inner_top + inner_left) else "black ring, no raised edge"
+    # The corner pixels belong to the dark bottom and right edges.
+    if all(pixel == WHITE for pixel in top[:-1] + left[:-1]):
+        return "raised"
+    return "neither"
+
+
+def focus_mark(button):
+    """Whether the dotted focus rectangle is drawn: anything but the face in
+    the band between the edges and the caption."""
+    return any(pixel != FACE for row in button[2:6] for pixel in row[3:-3])
+
+
+class DefaultFrameTest(DesktopTestCase):
+    def setUp(self):
+        self.app = self.start()
+        self.shot = os.path.join(self.x.scratch, "frame.png")
+
+    def buttons(self, window, form, names):
+        x, y, _, _ = self.x.client_geometry(window)
+        self.x.screenshot(self.shot)
+        return {name: self.x.region(self.shot, x + left, y + top, width, height)
+                for name, (left, top, width, height) in ((n, control_bounds(form, n)) for n in names)}
+
+    def assertFrames(self, step, window, form, framed, others, focus=None):
+        """Waits for the drawing to show framed and no other button framed,
+        and the focus marks as given (button name: drawn or not); fails
+        with what the screen showed last."""
+        names = [name for name in [framed, *others] if name]
+        expected = {name: "framed" if name == framed else "raised" for name in names}
+        expected.update({f"focus mark on {name}": drawn for name, drawn in (focus or {}).items()})
+        seen = {}
+
+        def shown():
+            pixels = self.buttons(window, form, names)
+            seen.clear()
+            seen.update({name: edge(pixels[name]) for name in names})
+            seen.update({f"focus mark on {name}": focus_mark(pixels[name]) for name in focus or {}})
+            return seen == expected
+        try:
+            wait_for(shown, timeout=3, interval=0.1, what=step)
+        except XSessionError:
+            pass
+        keep = os.environ.get("QUENTRO_SCREENSHOTS")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(self.shot, os.path.join(keep, f"{step.replace(' ', '-').replace(',', '')}.png"))
+        with self.subTest(step):
+            self.assertEqual(seen, expected)
+
+    def tab(self, window):
+        self.x.activate(window)
+        self.x.key("Tab")
+
+    def test_the_frame_follows_the_focus_in_all_three_windows(self):
+        app = self.app
+        main = app.main
+        self.assertFrames("main window at start", main, "MainForm", "StartStopButton", ["ResetButton"],
+                          focus={"StartStopButton": True, "ResetButton": False})
+        self.tab(main)
+        self.assertFrames("main window after Tab", main, "MainForm", "ResetButton", ["StartStopButton"],
+                          focus={"ResetButton": True, "StartStopButton": False})
+        # No Default button here: with the time box focused Enter presses
+        # nothing, so nothing is framed.
+        app.click(main, TIME_BOX)
+        self.assertFrames("main window, time box focused", main, "MainForm", None,
+                          ["StartStopButton", "ResetButton"], focus={"StartStopButton": False, "ResetButton": False})
+
+        app.click(main, OPTIONS)
+        dialog = app.wait_window("Configure")
+        self.assertFrames("Configure at first opening", dialog, "ConfigDialog", "OKButton",
+                          ["CancelButton", "AboutButton"], focus={"OKButton": True})
+        self.tab(dialog)
+        self.assertFrames("Configure, Cancel focused", dialog, "ConfigDialog", "CancelButton",
+                          ["OKButton", "AboutButton"], focus={"CancelButton": True, "OKButton": False})
+        # The check box cannot be pressed by Enter: the Default button is.
+        self.tab(dialog)
+        self.assertFrames("Configure, check box focused", dialog, "ConfigDialog", "OKButton",
+                          ["CancelButton", "AboutButton"], focus={"OKButton": False, "CancelButton": False})
+        self.tab(dialog)
+        self.assertFrames("Configure, About focused", dialog, "ConfigDialog", "AboutButton",
+                          ["OKButton", "CancelButton"], focus={"AboutButton": True, "OKButton": False})
+
+        app.click(dialog, ABOUT)
+        about = app.wait_window("About Quentro")
+        self.assertFrames("About box", about, "AboutBox", "OKButton", [], focus={"OKButton": True})
+
+
+if __name__ == "__main__":
+    unittest.main()

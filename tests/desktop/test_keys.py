@@ -1,0 +1,281 @@
+"""Enter and Escape, plain and with Shift, Ctrl or Alt held, in each window
+with each control that can take the focus: real keys through the X server,
+what happened read from the screen, the window manager and the timer log.
+
+A modified Enter or Escape must change nothing at all; the plain keys are
+the control group, proving that keys typed this way do arrive.
+"""
+
+import time
+import unittest
+
+from quentro_desktop import (ABOUT, ABOVE, OPTIONS, START_STOP, TIME_BOX, ZERO, DesktopTestCase, control_bounds,
+                             tenths)
+from xsession import XSessionError, wait_for
+
+MODIFIERS = ("shift", "ctrl", "alt")
+KEYS = ("Return", "Escape")
+# How long a key that should do nothing is given to do something anyway:
+# a started stopwatch ticks, a window closes or opens well within it.
+SETTLE = 0.3
+
+# A spot in each window where no control lies: a button pressed and then
+# released there takes the focus without being clicked.
+EMPTY = {"Quentro": (126, 57), "Configure": (127, 4), "About Quentro": (4, 115)}
+FORMS = {"Quentro": "MainForm", "Configure": "ConfigDialog", "About Quentro": "AboutBox"}
+
+
+def centre(form, name):
+    left, top, width, height = control_bounds(form, name)
+    return (left + width // 2, top + height // 2)
+
+
+class KeysTest(DesktopTestCase):
+    # openbox would take Alt+Escape for itself; a desktop that does so
+    # spares the program, but this suite is about what the program does.
+    session_options = {"window_manager_keys": False}
+
+    def setUp(self):
+        self.names = {}
+
+    # --- what the user sees ------------------------------------------------
+
+    def observe(self, app):
+        """Everything a modified key could change: which windows the desktop
+        shows and in what order, their pixels, the main window's stacking
+        state, the timer events."""
+        windows = self.x.stacking()
+        places = {window: self.x.client_geometry(window) for window in windows}
+        if places:
+            left, top = min(x for x, _, _, _ in places.values()), min(y for _, y, _, _ in places.values())
+            right = max(x + width for x, _, width, _ in places.values())
+            bottom = max(y + height for _, y, _, height in places.values())
+            screen = self.x.grab(left, top, right - left, bottom - top)
+        return {
+            "windows": [self.name(app, window) for window in windows],
+            "window ids": windows,
+            "places": places,
+            "pixels": {window: screen.crop(*place) for window, place in places.items()},
+            "above": ABOVE in self.x.net_wm_state(app.main),
+            "timer events": app.timer_events(),
+        }
+
+    def name(self, app, window):
+        # A window of a program keeps its title: read each once.
+        key = (app.process.pid, window)
+        if key not in self.names:
+            self.names[key] = self.x.prop(window, "WM_NAME")
+        return self.names[key]
+
+    def steady(self, app):
+        """An observation that holds twice running: the last repaint is done."""
+        last = [None]
+
+        def same_again():
+            now = self.observe(app)
+            seen, last[0] = last[0], now
+            return now if now == seen else None
+        return wait_for(same_again, timeout=5, interval=0.05, what="the windows to settle")
+
+    def assertUnchanged(self, before, after):
+        changes = [f"{name}: {before[name]} -> {after[name]}" for name in ("windows", "above", "timer events")
+                   if before[name] != after[name]]
+        if before["window ids"] != after["window ids"]:
+            changes.append(f"window ids: {before['window ids']} -> {after['window ids']}")
+        else:
+            if before["places"] != after["places"]:
+                changes.append(f"places: {before['places']} -> {after['places']}")
+            for window, name in zip(before["window ids"], before["windows"]):
+                was, now = before["pixels"][window], after["pixels"][window]
+                if was != now:
+                    differing = sum(1 for i in range(0, len(was), 3) if was[i:i + 3] != now[i:i + 3])
+                    changes.append(f"{differing} pixels of {name} changed")
+        if changes:
+            self.fail("the key did something: " + "; ".join(changes))
+
+    def box_ticked(self, dialog):
+        # The check mark is black on the indicator's white square.
+        left, top, _, _ = control_bounds("ConfigDialog", "AlwaysOnTopCheck")
+        width = self.x.client_geometry(dialog)[2]
+        pixels = self.x.client_pixels(dialog)
+        at = [((top + 4 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
+        return any(pixels[i:i + 3] == b"\0\0\0" for i in at)
+
+    # --- what the user does ------------------------------------------------
+
+    def focus(self, app, title, control):
+        """Gives control the focus the way a user can without pressing it: a
+        click into the time box; on a button or the check box, the mouse
+        pressed on it and released off it."""
+        window = app.wait_window(title)
+        if control == "TimeDisplayEdit":
+            app.click(window, TIME_BOX)
+            return
+        x, y = centre(FORMS[title], control)
+        self.x.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "mousedown", "1",
+                    "mousemove", "--window", str(window), *(str(v) for v in EMPTY[title]), "mouseup", "1"])
+
+    def press(self, keys):
+        self.x.key(keys)
+
+    # --- programs opened to each window ------------------------------------
+
+    def main_window_with_time_shown(self):
+        """A program whose stopwatch has counted a little and is stopped, so
+        that Reset and Start/Stop both show on the screen."""
+        app = self.start(log_timer_events=True)
+        app.click(app.main, START_STOP)
+        self.assertEventually(lambda: app.timer_events() >= 5, "half a second of counting")
+        app.click(app.main, START_STOP)
+        self.stopped(app)
+        return app
+
+    def stopped(self, app):
+        """Waits until no timer event has come for a while."""
+        last = [app.timer_events(), time.monotonic()]
+
+        def quiet():
+            events = app.timer_events()
+            if events != last[0]:
+                last[:] = [events, time.monotonic()]
+            return time.monotonic() - last[1] > 0.3
+        self.assertEventually(quiet, "the stopwatch to stop", timeout=5)
+
+    def configure_open(self, app=None):
+        app = app or self.start(log_timer_events=True)
+        if app.window("Configure") is None:
+            app.click(app.wait_window("Quentro"), OPTIONS)
+        app.wait_window("Configure")
+        return app
+
+    def about_open(self):
+        app = self.configure_open()
+        app.click(app.window("Configure"), ABOUT)
+        app.wait_window("About Quentro")
+        return app
+
+    # --- the table ---------------------------------------------------------
+
+    def modified_keys_do_nothing(self, title, controls, prepare):
+        """Each control × each modifier × Enter and Escape. One program serves
+        every row until a row changes something; the next row starts over."""
+        app = None
+        for control in controls:
+            focused = False
+            for modifier in MODIFIERS:
+                for key in KEYS:
+                    with self.subTest(window=title, focus=control, keys=f"{modifier}+{key}"):
+                        if app is None:
+                            app, focused = prepare(), False
+                        if not focused:
+                            self.focus(app, title, control)
+                            focused = True
+                            before = self.steady(app)
+                        self.press(f"{modifier}+{key}")
+                        time.sleep(SETTLE)
+                        after = self.observe(app)
+                        if after != before:
+                            app.close()
+                            app = None
+                        self.assertUnchanged(before, after)
+        return app
+
+    def test_main_window(self):
+        controls = ("TimeDisplayEdit", "StartStopButton", "ResetButton")
+        app = self.modified_keys_do_nothing("Quentro", controls, self.main_window_with_time_shown)
+        app = app or self.main_window_with_time_shown()
+
+        # The control group: Enter presses the focused push button; Escape,
+        # and Enter in the time box, do nothing.
+        for control, key in [(c, "Escape") for c in controls] + [("TimeDisplayEdit", "Return")]:
+            with self.subTest(window="Quentro", focus=control, keys=key):
+                self.focus(app, "Quentro", control)
+                before = self.steady(app)
+                self.press(key)
+                time.sleep(SETTLE)
+                self.assertUnchanged(before, self.observe(app))
+
+        with self.subTest(window="Quentro", focus="StartStopButton", keys="Return"):
+            self.focus(app, "Quentro", "StartStopButton")
+            events = app.timer_events()
+            self.press("Return")
+            self.assertEventually(lambda: app.timer_events() >= events + 3, "the stopwatch to start")
+            self.press("Return")
+            self.stopped(app)
+            self.assertGreater(tenths(app.read_time()), 0)
+
+        with self.subTest(window="Quentro", focus="ResetButton", keys="Return"):
+            self.focus(app, "Quentro", "ResetButton")
+            self.press("Return")
+            self.assertEventually(lambda: app.read_time() == ZERO, "the time to be reset")
+
+    def test_main_window_while_counting(self):
+        # A modified Enter or Escape on Start/Stop does not stop a running
+        # stopwatch either.
+        app = self.start(log_timer_events=True)
+        app.click(app.main, START_STOP)
+        for modifier in MODIFIERS:
+            for key in KEYS:
+                with self.subTest(window="Quentro", focus="StartStopButton", keys=f"{modifier}+{key}"):
+                    self.focus(app, "Quentro", "StartStopButton")
+                    self.press(f"{modifier}+{key}")
+                    time.sleep(SETTLE)
+                    events = app.timer_events()
+                    try:
+                        wait_for(lambda: app.timer_events() >= events + 3, timeout=2, what="more timer events")
+                    except XSessionError:
+                        app.click(app.main, START_STOP)
+                        self.fail("the stopwatch stopped")
+
+    def test_configure_dialog(self):
+        controls = ("OKButton", "CancelButton", "AlwaysOnTopCheck", "AboutButton")
+        app = self.modified_keys_do_nothing("Configure", controls, self.configure_open)
+        app = app or self.start(log_timer_events=True)
+
+        # The control group. The box is set the other way from the main
+        # window's state first, so that OK shows by changing it and Cancel
+        # by leaving it.
+        for control in controls:
+            for key in KEYS:
+                with self.subTest(window="Configure", focus=control, keys=key):
+                    self.configure_open(app)
+                    dialog = app.window("Configure")
+                    above = ABOVE in self.x.net_wm_state(app.wait_window("Quentro"))
+                    if self.box_ticked(dialog) == above:
+                        app.click(dialog, centre("ConfigDialog", "AlwaysOnTopCheck"))
+                        self.assertEventually(lambda: self.box_ticked(dialog) != above, "the box to change")
+                    self.focus(app, "Configure", control)
+                    self.press(key)
+                    if control == "AboutButton" and key == "Return":
+                        about = app.wait_window("About Quentro")
+                        self.assertIsNotNone(app.window("Configure"))
+                        app.click(about, centre("AboutBox", "OKButton"))
+                        self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
+                        continue
+                    self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+                    applied = key == "Return" and control in ("OKButton", "AlwaysOnTopCheck")
+                    main = app.wait_window("Quentro")
+                    self.assertEqual(ABOVE in self.x.net_wm_state(main), above != applied,
+                                     "OK applies the box, Cancel does not")
+                    self.assertIsNone(app.window("About Quentro"))
+
+    def test_about_box(self):
+        app = self.modified_keys_do_nothing("About Quentro", ("OKButton",), self.about_open)
+        app = app or self.about_open()
+
+        with self.subTest(window="About Quentro", focus="OKButton", keys="Escape"):
+            self.focus(app, "About Quentro", "OKButton")
+            before = self.steady(app)
+            self.press("Escape")
+            time.sleep(SETTLE)
+            self.assertUnchanged(before, self.observe(app))
+
+        with self.subTest(window="About Quentro", focus="OKButton", keys="Return"):
+            self.focus(app, "About Quentro", "OKButton")
+            self.press("Return")
+            self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
+            self.assertIsNotNone(app.window("Configure"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,106 @@
+"""What a desktop reads from the program's windows: every X property of the
+main window through AlwaysOnTop and back, and which windows ask to stay
+off the taskbar and the pager."""
+
+import unittest
+
+from quentro_desktop import ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, DesktopTestCase
+
+SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+
+# Properties that change on any user action, whatever the program does:
+# - _NET_WM_USER_TIME: Qt stamps it with the time of every key press and
+#   click the window receives, and the test clicks.
+# _NET_WM_STATE is compared on its own: AlwaysOnTop changes exactly its
+# ABOVE.
+VOLATILE = {"_NET_WM_USER_TIME", "_NET_WM_STATE"}
+
+# What a taskbar, a pager and the window manager read from the main window:
+# each must be there before the change (so that "equal after" means kept).
+# WM_TRANSIENT_FOR is absent on a main window, and must stay absent.
+EXPECTED = ("_NET_WM_ICON", "_NET_WM_ICON_NAME", "WM_NAME", "_NET_WM_NAME", "WM_CLASS", "WM_HINTS",
+            "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS", "WM_CLIENT_LEADER", "_NET_WM_WINDOW_TYPE", "WM_PROTOCOLS",
+            "_NET_WM_PID")
+
+
+class WindowPropertiesTest(DesktopTestCase):
+    def setUp(self):
+        self.app = self.start()
+
+    def configure(self, *clicks):
+        app = self.app
+        app.click(app.wait_window("Quentro"), OPTIONS)
+        dialog = app.wait_window("Configure")
+        for place in clicks:
+            app.click(dialog, place)
+        self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+        # Found again by name and program rather than assumed the same.
+        return app.refresh_main()
+
+    def assertSameExcept(self, before, after, ignored):
+        """Every property equal but the ignored ones; a failure lists each
+        property that differs with its value before and after."""
+        names = (set(before) | set(after)) - ignored
+        changed = {name: (before.get(name, "(absent)"), after.get(name, "(absent)"))
+                   for name in sorted(names) if before.get(name) != after.get(name)}
+        if changed:
+            self.fail("changed:\n" + "\n".join(f"{name}: {was!r} -> {now!r}" for name, (was, now) in changed.items()))
+
+    def states(self, properties):
+        return set(properties.get("_NET_WM_STATE", "").replace("(ATOM)", "").replace(",", " ").split())
+
+    def test_always_on_top_keeps_every_property_but_the_above_state(self):
+        before = self.x.properties(self.app.main)
+        for name in EXPECTED:
+            self.assertIn(name, before)
+        self.assertNotIn("WM_TRANSIENT_FOR", before)
+        self.assertEqual(before["_NET_WM_ICON_NAME"], '(UTF8_STRING) "Quentro 0.9"')
+        self.assertNotIn(ABOVE, before["_NET_WM_STATE"])
+
+        with self.subTest("ticked, OK"):
+            after = self.x.properties(self.configure(ALWAYS_ON_TOP, CONFIGURE_OK))
+            self.assertSameExcept(before, after, VOLATILE)
+            self.assertEqual(self.states(after) - self.states(before), {ABOVE})
+            self.assertEqual(self.states(before) - self.states(after), set())
+        with self.subTest("unticked, OK"):
+            after = self.x.properties(self.configure(ALWAYS_ON_TOP, CONFIGURE_OK))
+            self.assertSameExcept(before, after, VOLATILE - {"_NET_WM_STATE"})
+
+    def test_the_dialogs_stay_off_the_taskbar_and_pager_each_time_they_are_shown(self):
+        app = self.app
+        self.assertFalse(self.x.net_wm_state(app.main) & SKIP, "the main window has a taskbar entry")
+
+        def close_box(window):
+            # The close box at the right end of openbox's title bar.
+            left, top, width, _ = self.x.outer_geometry(window)
+            frame_top = self.x.frame_extents(window)[2]
+            self.x.run(["xdotool", "mousemove", str(left + width - 10), str(top + frame_top // 2),
+                        "click", "1"])
+
+        configure_closings = [("OK", lambda d: app.click(d, CONFIGURE_OK)),
+                              ("Cancel", lambda d: app.click(d, CANCEL)),
+                              ("close box", close_box)]
+        for shown, (how, close) in enumerate(configure_closings + [("nothing", None)], start=1):
+            with self.subTest(window="Configure", shown=shown):
+                app.click(app.wait_window("Quentro"), OPTIONS)
+                dialog = app.wait_window("Configure")
+                self.assertEventually(lambda: SKIP <= self.x.net_wm_state(dialog), "SKIP_TASKBAR and SKIP_PAGER")
+            if close:
+                close(dialog)
+                self.assertEventually(lambda: app.window("Configure") is None, f"{how} to close the dialog")
+
+        about_closings = [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", close_box)]
+        for shown, (how, close) in enumerate(about_closings + [("nothing", None)], start=1):
+            with self.subTest(window="About Quentro", shown=shown):
+                app.click(app.wait_window("Configure"), ABOUT)
+                about = app.wait_window("About Quentro")
+                self.assertEventually(lambda: SKIP <= self.x.net_wm_state(about), "SKIP_TASKBAR and SKIP_PAGER")
+            if close:
+                close(about)
+                self.assertEventually(lambda: app.window("About Quentro") is None, f"{how} to close the About box")
+
+        self.assertFalse(self.x.net_wm_state(app.refresh_main()) & SKIP, "the main window has a taskbar entry")
+
+
+if __name__ == "__main__":
+    unittest.main()
