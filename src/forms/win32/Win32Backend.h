@@ -9,21 +9,11 @@
 
 namespace Win32Backend {
 
-inline constexpr char FormClass[] = "QuentroForm";
-inline constexpr char ApplicationClass[] = "QuentroApplication";
-inline constexpr char TimerClass[] = "QuentroTimer";
-inline constexpr char SpeedButtonClass[] = "QuentroSpeedButton";
-inline constexpr char PanelClass[] = "QuentroPanel";
-inline constexpr char ImageClass[] = "QuentroImage";
-
 HINSTANCE Instance();
 
-// The application's own window: never seen, but its title and icon are the
-// taskbar entry, and every form is owned by it, so no form has an entry of
-// its own.
+// The application's own window (Win32Application), which owns every form.
 HWND ApplicationWindow();
-// The taskbar lists the program from the moment its first window shows,
-// not before: a start-up that fails shows nothing but its error.
+// The taskbar lists the program from the moment its first window shows.
 void ShowTaskbarEntry();
 HICON ProgramIcon(bool small);
 

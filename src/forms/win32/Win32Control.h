@@ -1,68 +1,55 @@
 #pragma once
 
 #include "Native.h"
-#include "Pixmap.h"
+#include "Win32MessageTarget.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 class Win32Window;
 
-// One control of a form on Win32. The edit box, the push buttons, the check
-// box and the labels are the system's own controls, subclassed only to
-// report the focus; the speed button, the panel and the image are small
-// window classes of ours that draw themselves (Win32Painted.cpp).
-class Win32Control final : public TNativeControl {
+// What every control of a form does the same way on Win32: its place, its
+// window text, the keyboard focus (kept by its form, Win32Window), and the
+// messages a window of controls gets from them. What a kind of control
+// has beyond that is its own class's: the system's controls, subclassed
+// (Win32SystemControls), and the ones of ours that draw themselves
+// (Win32PaintedControls). It draws nothing and has none of the calls
+// that only some kinds have (a tick, a default frame, a picture, a hint).
+// ForKind is the one place that looks at the kind.
+class Win32Control : public TNativeControl, public Win32MessageTarget<Win32Control> {
 public:
-  Win32Control(Win32Window& window, TControlKind kind, HWND parent, TNativeControlEvents& events);
-  ~Win32Control() override;
+  static std::unique_ptr<Win32Control> ForKind(TControlKind kind, Win32Window& window, HWND parent,
+                                               TNativeControlEvents& events);
 
-  static void RegisterWindowClasses();
-  static Win32Control* FromHandle(HWND hwnd);
-  // A WM_COMMAND that a control sent its parent; true when it was a click.
-  static bool Command(WPARAM wParam, LPARAM lParam);
-  // The colours a control asks its parent for (WM_CTLCOLOR...).
-  static HBRUSH Colours(HDC dc, HWND control);
-
-  HWND Handle() const { return hwnd_; }
+  // What a window that holds controls does with the messages they send it
+  // (a click, the colours to draw with): true when the message was one.
+  static bool ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   void SetBounds(int left, int top, int width, int height) override;
   void SetText(const std::string& text) override;
   std::string Text() const override;
   void SetFocus() override;
   bool HasFocus() const override;
-  bool CanFocus() const override;
-  void SetDefaultFrame(bool on) override;
-  bool DefaultFrame() const override;
-  void SetChecked(bool on) override;
-  bool Checked() const override;
-  void SetStretch(bool on) override;
-  void SetWordWrap(bool on) override;
-  void SetPicture(const TPixmap& picture) override;
-  void SetHint(const std::string& hint) override;
-  void SetAccessibleName(const std::string& name) override;
+  bool CanFocus() const override { return false; }
+  // Screen readers on Windows name a control by its window text, which
+  // is the caption or the content of most controls: those keep it.
+  void SetAccessibleName(const std::string&) override {}
   TSize TextExtent(int width) const override;
-  void Click() override;
+  void Click() override {}
 
-private:
-  static LRESULT CALLBACK Subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK Painted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandlePainted(UINT message, WPARAM wParam, LPARAM lParam);
-  void Paint(HDC dc) const;
-  void PaintSpeedButton(HDC dc, const RECT& client) const;
-  void PaintPanel(HDC dc, const RECT& client) const;
-  void PaintImage(HDC dc, const RECT& client) const;
+protected:
+  Win32Control(Win32Window& window, TNativeControlEvents& events) : window_(window), events_(events) {}
+  // The form's font, once the control's window exists.
+  void TakeWindowFont();
+  // The system colour the control's face is drawn in.
+  virtual int FaceColour() const { return COLOR_BTNFACE; }
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
   Win32Window& window_;
-  TControlKind kind_;
   TNativeControlEvents& events_;
-  HWND hwnd_ = nullptr;
-  WNDPROC original_ = nullptr;
-  HWND tooltip_ = nullptr;
-  std::string hint_;
-  TPixmap picture_;
-  bool stretch_ = false;
-  bool wordWrap_ = false;
-  bool pressed_ = false;
+
+private:
+  friend class Win32MessageTarget<Win32Control>;
 };

@@ -1,44 +1,21 @@
-// The Win32 platform: the application's hidden window with the taskbar
-// entry, the program icon, tooltips, system message boxes, the message loop
-// with the forms' dialog keys, and the end of the user's session.
+// The Win32 platform: tooltips, system message boxes, the screen, the
+// message loop with the forms' dialog keys. The taskbar entry and the end
+// of the user's session are the application window's (Win32Application).
 
+#include "Win32Application.h"
 #include "Win32Backend.h"
-#include "Win32Control.h"
 #include "Win32Timer.h"
 #include "Win32Window.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 class Win32Platform final : public TNativePlatform {
 public:
-  Win32Platform() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    RegisterApplicationClass();
-    Win32Window::RegisterWindowClass();
-    Win32Control::RegisterWindowClasses();
-    Win32Timer::RegisterWindowClass();
-    const HINSTANCE instance = Win32Backend::Instance();
-    bigIcon_ = LoadIconSized(instance, SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadIconSized(instance, SM_CXSMICON, SM_CYSMICON);
-    // Seen nowhere, but visible to Windows: it is what the taskbar shows.
-    application_ = CreateWindowExA(0, Win32Backend::ApplicationClass, "",
-                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                   nullptr, nullptr, instance, this);
-    // The taskbar entry's menu: Restore, Minimize and Close.
-    const HMENU menu = GetSystemMenu(application_, FALSE);
-    for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) DeleteMenu(menu, command, MF_BYCOMMAND);
-    SendMessageA(application_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageA(application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-  }
-
   std::unique_ptr<TNativeWindow> CreateFormWindow(TNativeWindowEvents& events) override {
     return std::make_unique<Win32Window>(events);
   }
@@ -62,8 +39,7 @@ public:
   void Quit() override { PostQuitMessage(0); }
 
   void OnEndSession(std::function<void()> end, std::function<void()> endNow) override {
-    end_ = std::move(end);
-    endNow_ = std::move(endNow);
+    application_.OnEndSession(std::move(end), std::move(endNow));
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
@@ -111,12 +87,10 @@ public:
 
   void Shutdown() override {}
 
-  // What the rest of the backend reaches through Win32Backend.
-  HWND application_ = nullptr;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
-  HWND pendingMain_ = nullptr;
-  int quiet_ = 0;
+  // What the rest of the backend reaches through Win32Backend. The common
+  // controls come first: the tooltips are theirs.
+  const bool commonControls_ = LoadCommonControls();
+  Win32Application application_;
   bool hintsOn_ = false;
   int hintPause_ = 500;
   int hintHidePause_ = 2500;
@@ -135,25 +109,10 @@ public:
   }
 
 private:
-  static HICON LoadIconSized(HINSTANCE instance, int width, int height) {
-    return static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(width),
-                                         GetSystemMetrics(height), LR_DEFAULTCOLOR | LR_SHARED));
+  static bool LoadCommonControls() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    return InitCommonControlsEx(&controls) != FALSE;
   }
-
-  static void RegisterApplicationClass() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ApplicationProcedure;
-    windowClass.hInstance = Win32Backend::Instance();
-    windowClass.lpszClassName = Win32Backend::ApplicationClass;
-    RegisterClassA(&windowClass);
-  }
-
-  static LRESULT CALLBACK ApplicationProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void MinimizeProgram();
-  void RestoreProgram();
-
-  std::function<void()> end_;
-  std::function<void()> endNow_;
 };
 
 Win32Platform& Platform() {
@@ -161,96 +120,19 @@ Win32Platform& Platform() {
   return platform;
 }
 
-void Win32Platform::MinimizeProgram() {
-  ShowOwnedPopups(application_, FALSE);
-  ShowWindow(application_, SW_MINIMIZE);
-}
-
-void Win32Platform::RestoreProgram() {
-  ShowWindow(application_, SW_RESTORE);
-  ShowOwnedPopups(application_, TRUE);
-  HWND target = GetLastActivePopup(application_);
-  if (pendingMain_) {
-    // Started minimized: the main window is shown for the first time now.
-    target = pendingMain_;
-    pendingMain_ = nullptr;
-    ShowWindow(target, SW_SHOWNORMAL);
-  }
-  if (target && target != application_) SetForegroundWindow(target);
-}
-
-LRESULT CALLBACK Win32Platform::ApplicationProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // Reached while the platform is still being made (the first use of
-  // Platform() is its constructor): the window carries the pointer.
-  if (message == WM_NCCREATE)
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-  auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
-  Win32Platform& platform = *self;
-  switch (message) {
-    case WM_SYSCOMMAND:
-      // The taskbar entry minimizes and restores the program as a whole.
-      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        platform.MinimizeProgram();
-        return 0;
-      }
-      if ((wParam & 0xFFF0) == SC_RESTORE) {
-        if (IsIconic(hwnd)) platform.RestoreProgram();
-        return 0;
-      }
-      break;
-    case WM_ACTIVATE:
-      // Windows never shows this window; the program's last active form
-      // takes the activation in its place.
-      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd) && platform.quiet_ == 0) {
-        const HWND popup = GetLastActivePopup(hwnd);
-        if (popup && popup != hwnd && IsWindowVisible(popup)) SetActiveWindow(popup);
-      }
-      return 0;
-    case WM_CLOSE:
-      // Close on the taskbar entry closes the main window.
-      if (platform.end_) platform.end_();
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    case WM_ENDSESSION:
-      // Windows will not wait for the loop: end now, through the exit
-      // procedure and the modules' finalisation.
-      if (wParam && platform.endNow_) {
-        platform.endNow_();
-        std::exit(0);
-      }
-      return 0;
-    default:
-      break;
-  }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 namespace Win32Backend {
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
-HWND ApplicationWindow() { return Platform().application_; }
-HICON ProgramIcon(bool small) { return small ? Platform().smallIcon_ : Platform().bigIcon_; }
+HWND ApplicationWindow() { return Platform().application_.Handle(); }
+HICON ProgramIcon(bool small) { return Platform().application_.Icon(small); }
+void ShowTaskbarEntry() { Platform().application_.ShowTaskbarEntry(); }
+void MinimizeProgramWithoutActivation(HWND window) { Platform().application_.MinimizeWithoutActivation(window); }
 
-void ShowTaskbarEntry() {
-  const HWND application = Platform().application_;
-  if (!IsWindowVisible(application))
-    SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-}
-
-void MinimizeProgramWithoutActivation(HWND window) {
-  Platform().pendingMain_ = window;
-  ShowWindow(Platform().application_, SW_SHOWMINNOACTIVE);
-}
-
-QuietActivation::QuietActivation() { ++Platform().quiet_; }
-QuietActivation::~QuietActivation() { --Platform().quiet_; }
-bool ActivationIsQuiet() { return Platform().quiet_ > 0; }
+QuietActivation::QuietActivation() { Platform().application_.BeQuiet(true); }
+QuietActivation::~QuietActivation() { Platform().application_.BeQuiet(false); }
+bool ActivationIsQuiet() { return Platform().application_.Quiet(); }
 
 void AddTooltip(HWND tooltip) {
   Platform().tooltips_.push_back(tooltip);

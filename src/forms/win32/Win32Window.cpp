@@ -39,45 +39,37 @@ int CharacterHeight(HFONT font) {
 
 }  // namespace
 
+namespace {
+
+constexpr char formClass[] = "QuentroForm";
+
+}  // namespace
+
+const char* Win32Window::WindowClass() {
+  static const char* const name =
+      Register(formClass, 0, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  return name;
+}
+
 Win32Window::Win32Window(TNativeWindowEvents& events) : events_(events) {
-  hwnd_ = CreateWindowExA(singleExStyle, Win32Backend::FormClass, "", singleStyle, 0, 0, 0, 0,
-                          Win32Backend::ApplicationWindow(), nullptr, Win32Backend::Instance(), this);
+  Create(WindowClass(), singleExStyle, singleStyle, Win32Backend::ApplicationWindow());
 }
 
 Win32Window::~Win32Window() {
-  if (hwnd_) DestroyWindow(hwnd_);
+  // Before the font: the window's controls may still be drawn with it.
+  Destroy();
   if (font_) DeleteObject(font_);
-}
-
-void Win32Window::RegisterWindowClass() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = Win32Backend::Instance();
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = Win32Backend::FormClass;
-  RegisterClassA(&windowClass);
 }
 
 Win32Window* Win32Window::FromHandle(HWND hwnd) {
   char name[32];
-  if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, Win32Backend::FormClass) != 0)
-    return nullptr;
-  return reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, formClass) != 0) return nullptr;
+  return Win32MessageTarget::FromHandle(hwnd);
 }
 
-LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
-  return window->Handle(message, wParam, lParam);
-}
-
-LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (Win32Control::ParentMessage(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) break;
@@ -90,24 +82,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       events_.NativeCloseRequested();
       return 0;
-    case WM_COMMAND:
-      if (Win32Control::Command(wParam, lParam)) return 0;
-      break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-      return reinterpret_cast<LRESULT>(
-          Win32Control::Colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_QUERYENDSESSION:
       return TRUE;
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      break;
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, message, wParam, lParam);
+  return DefaultMessage(message, wParam, lParam);
 }
 
 void Win32Window::ControlFocusChanged(HWND control, bool gained) {
@@ -116,7 +96,7 @@ void Win32Window::ControlFocusChanged(HWND control, bool gained) {
 }
 
 void Win32Window::FocusControl(HWND control) {
-  if (GetActiveWindow() == hwnd_) {
+  if (GetActiveWindow() == Handle()) {
     SetFocus(control);  // the control reports it (ControlFocusChanged)
   } else {
     // Windows would activate the form to focus a control in it; the focus
@@ -126,14 +106,14 @@ void Win32Window::FocusControl(HWND control) {
   }
 }
 
-void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(hwnd_, caption.c_str()); }
+void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(Handle(), caption.c_str()); }
 
 void Win32Window::SetTaskbarEntry(const std::string& title, const TPixmap&) {
   // The exe's own MAINICON is the picture; the resources' copy serves
   // toolkits that have no icon resources.
   const HWND application = Win32Backend::ApplicationWindow();
   SetWindowTextA(application, title.c_str());
-  for (HWND window : {application, hwnd_}) {
+  for (HWND window : {application, Handle()}) {
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(false)));
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(true)));
   }
@@ -141,15 +121,15 @@ void Win32Window::SetTaskbarEntry(const std::string& title, const TPixmap&) {
 
 void Win32Window::SetFrame(TWindowFrame frame) {
   const bool dialog = frame == TWindowFrame::Dialog;
-  SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(dialog ? dialogStyle : singleStyle));
-  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(dialog ? dialogExStyle : singleExStyle));
-  GetSystemMenu(hwnd_, TRUE);  // back to the standard menu, greyed by the style
+  SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(dialog ? dialogStyle : singleStyle));
+  SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(dialog ? dialogExStyle : singleExStyle));
+  GetSystemMenu(Handle(), TRUE);  // back to the standard menu, greyed by the style
   if (dialog) {
     // A dialog's window menu holds only Move and Close.
-    const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    const HMENU menu = GetSystemMenu(Handle(), FALSE);
     for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
   }
-  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ApplySize();
 }
@@ -167,18 +147,18 @@ void Win32Window::SetFont(const std::string& name, int pixelHeight) {
       font = scalable;
     }
   }
-  EnumChildWindows(hwnd_, SetFontOfChild, reinterpret_cast<LPARAM>(font));
+  EnumChildWindows(Handle(), SetFontOfChild, reinterpret_cast<LPARAM>(font));
   if (font_) DeleteObject(font_);
   font_ = font;
 }
 
 int Win32Window::TextHeight() const {
-  const HDC dc = GetDC(hwnd_);
+  const HDC dc = GetDC(Handle());
   const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
   SIZE size{};
   GetTextExtentPoint32A(dc, "0", 1, &size);
   SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
+  ReleaseDC(Handle(), dc);
   return size.cy;
 }
 
@@ -190,57 +170,57 @@ void Win32Window::SetClientSize(int width, int height) {
 
 void Win32Window::ApplySize() {
   RECT outer{0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::MoveTo(int left, int top) {
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TSize Win32Window::OuterSize() const {
   RECT r{};
-  GetWindowRect(hwnd_, &r);
+  GetWindowRect(Handle(), &r);
   return {r.right - r.left, r.bottom - r.top};
 }
 
 void Win32Window::ShowNormal() {
   Win32Backend::ShowTaskbarEntry();
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
 }
 
 void Win32Window::ShowMaximized() {
   Win32Backend::ShowTaskbarEntry();
-  ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+  ShowWindow(Handle(), SW_SHOWMAXIMIZED);
 }
 
-void Win32Window::ShowMinimizedWithoutActivation() { Win32Backend::MinimizeProgramWithoutActivation(hwnd_); }
+void Win32Window::ShowMinimizedWithoutActivation() { Win32Backend::MinimizeProgramWithoutActivation(Handle()); }
 
 void Win32Window::Hide() {
   Win32Backend::QuietActivation quiet;
-  ShowWindow(hwnd_, SW_HIDE);
+  ShowWindow(Handle(), SW_HIDE);
 }
 
-bool Win32Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+bool Win32Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void Win32Window::BringToFrontAndActivate() {
-  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(hwnd_);
-  SetActiveWindow(hwnd_);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Handle());
+  SetActiveWindow(Handle());
   // Windows may have made it the active window already while another one
   // hid; that activation was not reported, so report it now.
-  if (GetActiveWindow() == hwnd_ && !Win32Backend::ActivationIsQuiet()) events_.NativeActivated();
+  if (GetActiveWindow() == Handle() && !Win32Backend::ActivationIsQuiet()) events_.NativeActivated();
 }
 
 void Win32Window::SetStayOnTop(bool on) {
-  SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 std::unique_ptr<TNativeControl> Win32Window::CreateControl(TControlKind kind, TNativeControl* parent,
                                                            TNativeControlEvents& events) {
   auto* parentControl = dynamic_cast<Win32Control*>(parent);
-  return std::make_unique<Win32Control>(*this, kind, parentControl ? parentControl->Handle() : hwnd_, events);
+  return Win32Control::ForKind(kind, *this, parentControl ? parentControl->Handle() : Handle(), events);
 }
 

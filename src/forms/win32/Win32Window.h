@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Native.h"
+#include "Win32MessageTarget.h"
 
 #include <windows.h>
 
@@ -10,14 +11,14 @@
 // focus so that the next activation gives it back, and colours its
 // controls. The dialog keys themselves are the form layer's; the message
 // pump hands them over (Win32Backend::DialogKey).
-class Win32Window final : public TNativeWindow {
+class Win32Window final : public TNativeWindow, public Win32MessageTarget<Win32Window> {
 public:
   explicit Win32Window(TNativeWindowEvents& events);
   ~Win32Window() override;
 
-  static void RegisterWindowClass();
+  // The form behind a window, if it is one: the pump sees the system's
+  // message boxes and tooltips too.
   static Win32Window* FromHandle(HWND hwnd);
-  HWND Handle() const { return hwnd_; }
   HFONT Font() const { return font_; }
   TNativeWindowEvents& Events() const { return events_; }
 
@@ -45,12 +46,12 @@ public:
                                                 TNativeControlEvents& events) override;
 
 private:
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  friend class Win32MessageTarget<Win32Window>;
+  static const char* WindowClass();
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ApplySize();
 
   TNativeWindowEvents& events_;
-  HWND hwnd_ = nullptr;
   HWND focus_ = nullptr;
   HFONT font_ = nullptr;
   int clientWidth_ = 0;
