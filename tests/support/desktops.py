@@ -1,0 +1,557 @@
+"""The desktops the program is tried under, each on a display of its own.
+
+DESKTOPS is the table: one entry per desktop people use, saying how to
+start it headless and how the suites reach its X server. named(NAME)
+gives a fresh entry to start:
+
+    desktop = desktops.named("mutter")
+    env = desktop.start(scratch, 1024, 768)   # DISPLAY, XAUTHORITY, ...
+    ...                                        # run programs with env
+    desktop.stop()                             # every process it spawned
+
+Each start gets its own runtime folder (XDG_RUNTIME_DIR, mode 0700), its
+own session bus, and folders of its own for the desktop's settings, so
+neither the user's desktop nor an earlier run changes what a test sees.
+Every process is started in a process group of its own; stop() ends the
+groups and then looks for anything else still carrying this start's
+runtime folder in its environment (helpers that daemonise or are started
+through D-Bus activation), ends those by PID and fails if any survives.
+
+Run this file to start each desktop in turn (or those named on the
+command line), print what it offers and stop it again.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+
+class DesktopError(RuntimeError):
+    pass
+
+
+def _wait(predicate, timeout, what, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise DesktopError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _read(path):
+    try:
+        with open(path, errors="replace") as text:
+            return text.read()
+    except OSError:
+        return ""
+
+
+# What a desktop session sets for its programs, and what must not leak in
+# from the session the tests themselves were started in.
+_INHERITED_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                      "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+                      "DESKTOP_SESSION", "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "KDE_FULL_SESSION",
+                      "QT_SCALE_FACTOR", "QT_FONT_DPI", "GDK_SCALE", "GDK_DPI_SCALE")
+
+# Checks a desktop may be unable to serve: the keys of Desktop.skips.
+CHECKS = {
+    "pictures": "the whole screen read through the root window (import -window root, XGetImage)",
+    "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
+    "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
+    "input": "xdotool's clicks and keys reaching the program's windows",
+    "placement": "the window manager putting a window's outer corner where the program asked",
+    "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
+    "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
+    "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "
+                            "_NET_CLIENT_LIST_STACKING kept by the window manager (stay on top, activation, "
+                            "stacking, closing through _NET_CLOSE_WINDOW)",
+}
+
+ROOTLESS = ("XWayland runs rootless: the root window holds no picture of the screen "
+            "(import -window root: 'Resource temporarily unavailable')")
+WAYLAND_KEYS = ("the compositor takes its shortcuts from its own input devices, never from XWayland's synthetic "
+                "keys: close through _NET_CLOSE_WINDOW, as a window list does")
+WAYLAND_FRAMES = ("the compositor draws the frames and gets no synthetic clicks: move windows through "
+                  "_NET_MOVERESIZE_WINDOW or a configure request")
+MINIMIZE_OFFERED = ("{0} offers MINIMIZE on every window, dialogs too, whatever the Motif hints say "
+                    "(Qt's hints for the dialogs leave minimize out)")
+WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
+
+
+class Desktop:
+    """One entry of the table; a fresh copy (named()) is started once."""
+
+    # "x11": a window manager on Xvfb; "wayland": a compositor whose
+    # XWayland the suites talk to.
+    session = "x11"
+
+    def __init__(self, name, title, packages, skips=None, desktop_name=None):
+        self.name = name                  # for test names: desktop.always_on_top.NAME
+        self.title = title                # for people
+        self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
+        self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
+        self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
+        self._groups = []                 # (label, Popen), in start order
+        self.runtime = self.env = None
+        self.start_seconds = None
+
+    # --- facts -------------------------------------------------------------
+
+    @property
+    def root_screenshots(self):
+        """Whether the whole screen can be read from the root window."""
+        return "pictures" not in self.skips
+
+    def skip_reason(self, check):
+        """Why this desktop cannot serve check, or None."""
+        if check not in CHECKS:
+            raise KeyError(f"no check {check!r}")
+        return self.skips.get(check)
+
+    def fresh(self):
+        copy = object.__new__(type(self))
+        copy.__dict__.update({k: v for k, v in self.__dict__.items() if not k.startswith("_")})
+        copy.skips = dict(self.skips)
+        copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
+        return copy
+
+    def __repr__(self):
+        return f"<Desktop {self.name}>"
+
+    # --- starting and stopping ---------------------------------------------
+
+    def start(self, scratch, width=1024, height=768, arguments=()):
+        """Starts the desktop; returns the environment for programs on it:
+        DISPLAY, XAUTHORITY and WAYLAND_DISPLAY where there are such,
+        XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE and
+        XDG_CURRENT_DESKTOP (what a real session of this desktop sets).
+        Returns once the window manager has announced itself. arguments
+        go to the window manager or compositor (openbox --config-file ...)."""
+        if self._groups:
+            raise DesktopError(f"{self.name} is already running")
+        began = time.monotonic()
+        self.scratch = scratch
+        self.runtime = os.path.join(scratch, f"{self.name}-runtime")
+        os.makedirs(self.runtime, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+        base = {k: v for k, v in os.environ.items() if k not in _INHERITED_SESSION}
+        base["XDG_RUNTIME_DIR"] = self.runtime
+        # The desktop's own settings live in folders of this start: a
+        # developer's kwinrc, xfconf or dconf must not change what the
+        # tests see, nor the tests write into them. (Not GSettings' memory
+        # backend: under it mutter binds no Alt+F4.)
+        for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                                 ("XDG_CACHE_HOME", "cache"), ("XDG_STATE_HOME", "state")):
+            base[variable] = os.path.join(self.runtime, folder)
+            os.makedirs(base[variable], exist_ok=True)
+        self._desktop_env = base
+        # A display number another session is just giving up can turn the
+        # window manager away (seen once: kwin_x11 "could not connect to
+        # display"): start again on another.
+        for attempt in range(3):
+            self.env = {"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": self.session}
+            if self.desktop_name:
+                self.env["XDG_CURRENT_DESKTOP"] = self.desktop_name
+            try:
+                self._start(width, height, list(arguments))
+                break
+            except DesktopError:
+                self._end_all(check=False)
+                if attempt == 2:
+                    self.stop(check=False)
+                    raise
+            except BaseException:
+                self.stop(check=False)
+                raise
+        self.start_seconds = time.monotonic() - began
+        return dict(self.env)
+
+    def _spawn(self, label, argv, env, pass_fds=(), **kwargs):
+        """Starts a process as the leader of a new process group (and
+        session), so that it and whatever it starts end together."""
+        log = open(os.path.join(self.runtime, f"{label}.log"), "w")
+        try:
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       pass_fds=pass_fds, start_new_session=True, **kwargs)
+        finally:
+            log.close()
+        self._groups.append((label, process))
+        return process
+
+    def log(self, label):
+        return _read(os.path.join(self.runtime, f"{label}.log"))
+
+    def _start_bus(self, env):
+        """A private session bus. Services it starts on demand (xfconfd,
+        kglobalaccel, the accessibility bus) get the bus's environment,
+        not their caller's: it must already hold DISPLAY, or be told it."""
+        read_end, write_end = os.pipe()
+        # Its socket in the runtime folder, which goes with the desktop.
+        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
+                             f"--address=unix:path={os.path.join(self.runtime, 'bus')}"], env,
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise DesktopError(f"the session bus did not start: {self.log('dbus')}")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
+
+    def _x(self, argv, timeout=5):
+        env = dict(self._desktop_env, **self.env)
+        return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
+
+    def _wait_for_window_manager(self, timeout, label):
+        """Until the window manager has put its check window on the root
+        window and that window names itself: then it manages new windows."""
+        leader = self._groups[-1][1]
+
+        def announced():
+            if leader.poll() is not None:
+                raise DesktopError(f"{leader.args[0]} ended with {leader.returncode}; it said: "
+                                   f"{self.log(label)[-3000:]}")
+            root = self._x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout
+            found = re.search(r"window id # (0x[0-9a-f]+)", root)
+            if not found:
+                return None
+            own = self._x(["xprop", "-id", found.group(1), "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME"]).stdout
+            return found.group(1) in own and (re.search(r'_NET_WM_NAME\(\w+\) = "(.*)"', own) or [None, "?"])[1]
+        try:
+            self.window_manager = _wait(announced, timeout, f"{self.name} to manage the display")
+        except DesktopError as error:
+            raise DesktopError(f"{error}; it said: {self.log(label)[-3000:]}") from None
+
+    def stop(self, check=True):
+        """Ends every process of this start; with check, fails if any
+        process that carries this start's runtime folder survives. Returns
+        those that had left the process groups and were ended by PID."""
+        try:
+            return self._end_all(check)
+        finally:
+            if self.runtime:
+                shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _end_all(self, check):
+        self._end_groups()
+        # Whatever left its group (a daemon that started a session of its
+        # own, a service the bus started) still carries the runtime folder.
+        strays = self._strays()
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            for pid, _ in self._strays():
+                self._signal(pid, number)
+            try:
+                _wait(lambda: not self._strays(), 3, "the desktop's processes to end")
+                break
+            except DesktopError:
+                continue
+        left = self._strays()
+        self.strays = strays
+        if check and left:
+            raise DesktopError(f"{self.name} left processes running: {left}")
+        return strays
+
+    def _end_groups(self):
+        for label, process in reversed(self._groups):
+            self._end_group(process)
+        self._groups.clear()
+
+    def end_session(self, number=signal.SIGTERM):
+        """What the end of the user's session looks like to a program: the
+        window manager or compositor and the display go away. Programs
+        started on it are left running to see that; stop() ends the rest."""
+        for label, process in reversed(self._groups):
+            if label != "dbus":
+                self._signal_group(process, number)
+
+    @staticmethod
+    def _signal(pid, number):
+        try:
+            os.kill(pid, number)
+        except ProcessLookupError:
+            pass
+
+    @staticmethod
+    def _signal_group(process, number):
+        try:
+            os.killpg(process.pid, number)
+        except ProcessLookupError:
+            pass
+
+    def _end_group(self, process):
+        self._signal_group(process, signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+        # The leader may be gone while helpers of its group linger.
+        self._signal_group(process, signal.SIGKILL)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"{process.args[0]} ({process.pid}) did not end")
+
+    def _strays(self):
+        """(pid, name) of live processes started for this desktop: they
+        carry its runtime folder in their environment."""
+        if not self.runtime:
+            return []
+        marker = f"XDG_RUNTIME_DIR={self.runtime}\0".encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environ:
+                    if marker not in environ.read() + b"\0":
+                        continue
+                stat = _read(f"/proc/{entry}/stat")
+            except OSError:
+                continue
+            name, state = re.match(r"\d+ \((.*)\) (\S)", stat).groups() if stat else ("?", "?")
+            if state not in "ZX":
+                found.append((int(entry), name))
+        return found
+
+    def processes(self):
+        """(pid, name) of every live process of this start, for a look."""
+        return self._strays()
+
+
+class XvfbDesktop(Desktop):
+    """A window manager on Xvfb."""
+
+    def __init__(self, name, title, packages, argv, extra_env=None, **kwargs):
+        super().__init__(name, title, packages, **kwargs)
+        self.argv = list(argv)
+        self.extra_env = dict(extra_env or {})
+
+    def describe(self):
+        return f"Xvfb, then {' '.join(self.argv)}"
+
+    def _start(self, width, height, arguments):
+        read_end, write_end = os.pipe()
+        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                             "-screen", "0", f"{width}x{height}x24"], self._desktop_env, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise DesktopError(f"Xvfb did not report a display: {self.log('Xvfb')}")
+        self.env["DISPLAY"] = f":{number}"
+        # DISPLAY before the bus: what the bus starts on demand inherits it.
+        env = dict(self._desktop_env, **self.env, **self.extra_env)
+        self._start_bus(env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        self._spawn("wm", self.argv + arguments, env)
+        self._wait_for_window_manager(30, "wm")
+
+
+class WaylandDesktop(Desktop):
+    """A Wayland compositor, headless, with XWayland: the suites reach
+    the XWayland display, as a program that prefers X does in a real
+    Wayland session."""
+
+    session = "wayland"
+    socket = "quentro-wayland"
+
+    def __init__(self, name, title, packages, argv, **kwargs):
+        super().__init__(name, title, packages, **kwargs)
+        self.argv = list(argv)
+
+    def describe(self):
+        return " ".join(self._command(1024, 768)[0])
+
+    def _command(self, width, height):
+        return [part.format(width=width, height=height, socket=self.socket) for part in self.argv], {}
+
+    def _start(self, width, height, arguments):
+        env = dict(self._desktop_env, **self.env)
+        self._start_bus(env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        argv, extra = self._command(width, height)
+        argv += arguments
+        compositor = self._spawn("compositor", argv, dict(env, **extra))
+        socket = os.path.join(self.runtime, self.socket)
+        try:
+            _wait(lambda: os.path.exists(socket) or compositor.poll() is not None, 30, "the Wayland socket")
+            if compositor.poll() is not None:
+                raise DesktopError(f"{argv[0]} ended with {compositor.returncode}")
+            display, authority = _wait(lambda: self._xwayland(compositor) or compositor.poll() is not None,
+                                       30, "XWayland's display")
+        except DesktopError as error:
+            raise DesktopError(f"{error}; it said: {self.log('compositor')[-3000:]}") from None
+        self.env["WAYLAND_DISPLAY"] = self.socket
+        self.env["DISPLAY"] = display
+        if authority:
+            self.env["XAUTHORITY"] = authority
+        self._wait_for_window_manager(30, "compositor")
+        # The bus started before the display was known: what it starts on
+        # demand from now on must find the display too.
+        subprocess.run(["dbus-update-activation-environment", "DISPLAY", "WAYLAND_DISPLAY",
+                        *(["XAUTHORITY"] if authority else [])],
+                       env=dict(env, **self.env), capture_output=True, timeout=10, check=True)
+
+    def _xwayland(self, compositor):
+        """(":N", Xauthority file or None) of the XWayland the compositor
+        started, read from that process's own command line."""
+        for pid, argv in _descendants(compositor.pid):
+            if os.path.basename(argv[0]) != "Xwayland":
+                continue
+            display = next((a for a in argv[1:] if re.fullmatch(r":\d+", a)), None)
+            authority = argv[argv.index("-auth") + 1] if "-auth" in argv[:-1] else None
+            if display and os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+                return display, authority
+        return None
+
+
+class MutterWayland(WaylandDesktop):
+    pass
+
+
+class KWinWayland(WaylandDesktop):
+    def _command(self, width, height):
+        argv, extra = super()._command(width, height)
+        # Debian gives kwin_wayland the file capability CAP_SYS_RESOURCE. A
+        # container whose bounding set lacks it refuses to execute the file
+        # at all (EPERM); through the dynamic loader it runs without the
+        # capability, which it only wants for a higher priority. KWin loads
+        # its own Qt platform plugin only for a program path ending in
+        # kwin_wayland, unless told to.
+        try:
+            subprocess.run([argv[0], "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=10)
+        except PermissionError:
+            return [_loader(), shutil.which(argv[0]) or argv[0], *argv[1:]], {"KWIN_FORCE_OWN_QPA": "1"}
+        return argv, extra
+
+
+class Weston(WaylandDesktop):
+    def _xwayland(self, compositor):
+        # weston starts XWayland only when the first X client connects; it
+        # names the display it listens on in its log.
+        listening = re.search(r"xserver listening on display (:\d+)", self.log("compositor"))
+        return (listening.group(1), None) if listening else None
+
+
+def _loader():
+    for path in ("/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1"):
+        if os.path.exists(path):
+            return path
+    raise DesktopError("no dynamic loader found to start kwin_wayland through")
+
+
+def _descendants(root):
+    """(pid, argv) of every live descendant of process root."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            stat = _read(f"/proc/{entry}/stat")
+            if stat:
+                parent = int(stat.rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+    found, todo = [], list(children.get(root, []))
+    while todo:
+        pid = todo.pop()
+        argv = _read(f"/proc/{pid}/cmdline").split("\0")[:-1]
+        if argv:
+            found.append((pid, argv))
+        todo += children.get(pid, [])
+    return found
+
+
+DESKTOPS = [
+    XvfbDesktop("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"],
+                skips={"dialogs_close_only": MINIMIZE_OFFERED.format("openbox")}),
+    XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
+                desktop_name="XFCE"),
+    XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
+                desktop_name="GNOME",
+                skips={"dialogs_skip_taskbar": "mutter 43 publishes the dialogs' state with SKIP_PAGER but without "
+                                               "SKIP_TASKBAR, although the program sets both before mapping them",
+                       "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
+                                              "close through _NET_CLOSE_WINDOW, which never failed"}),
+    # Without QT_QPA_PLATFORM KWin's Qt may look for a Wayland session.
+    XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
+                extra_env={"QT_QPA_PLATFORM": "xcb"}, desktop_name="KDE",
+                skips={"dialogs_close_only": MINIMIZE_OFFERED.format("KWin"),
+                       "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
+                                              "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
+                                              "never failed"}),
+    MutterWayland("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
+                  ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
+                   "--wayland-display={socket}"],
+                  desktop_name="GNOME",
+                  skips=dict(WAYLAND_COMMON, dialogs_skip_taskbar="mutter 43 publishes the dialogs' state with "
+                                                                  "SKIP_PAGER but without SKIP_TASKBAR")),
+    KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
+                ["kwin-wayland", "kwin-style-breeze", "xwayland"],
+                ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
+                 "--height={height}", "--no-lockscreen"],
+                desktop_name="KDE",
+                skips=dict(WAYLAND_COMMON, dialogs_close_only=MINIMIZE_OFFERED.format("KWin"))),
+    # weston's X window manager is a small one: it places windows itself,
+    # keeps no stacking list, no allowed actions and no active window, and
+    # XWayland under it moves no pointer for xdotool.
+    Weston("weston", "weston on Wayland, through XWayland", ["weston", "xwayland"],
+           ["weston", "--backend=headless-backend.so", "--socket={socket}", "--width={width}",
+            "--height={height}", "--idle-time=0", "--xwayland"],
+           skips=dict(WAYLAND_COMMON,
+                      input="xdotool's pointer does not move under weston's XWayland (it stays at the centre), "
+                            "so no click reaches a window",
+                      placement="weston's shell places X windows itself (the main window came up at 38,59)",
+                      dialogs_skip_taskbar="the dialogs cannot be opened without input",
+                      dialogs_close_only="weston publishes no _NET_WM_ALLOWED_ACTIONS",
+                      window_manager_state="weston publishes no frame extents, allowed actions, stacking list "
+                                           "or active window, and ignores _NET_CLOSE_WINDOW")),
+]
+
+
+def named(name):
+    """A fresh, not yet started copy of the entry called name."""
+    for desktop in DESKTOPS:
+        if desktop.name == name:
+            return desktop.fresh()
+    raise KeyError(f"no desktop {name!r}; there are {', '.join(d.name for d in DESKTOPS)}")
+
+
+def _show(desktop):
+    import tempfile
+    scratch = tempfile.mkdtemp(prefix=f"quentro-{desktop.name}-")
+    try:
+        env = desktop.start(scratch)
+        print(f"{desktop.name}: {desktop.title}")
+        print(f"  started by: {desktop.describe()}, ready in {desktop.start_seconds:.2f} s")
+        print(f"  window manager: {desktop.window_manager}")
+        for key in sorted(env):
+            print(f"  {key}={env[key]}")
+        print(f"  processes: {', '.join(f'{name} ({pid})' for pid, name in desktop.processes())}")
+        print(f"  root screenshots: {'yes' if desktop.root_screenshots else 'no'}")
+        print(f"  Debian packages: {' '.join(desktop.packages)}")
+        for check, why in desktop.skips.items():
+            print(f"  skips {check}: {why}")
+    finally:
+        began = time.monotonic()
+        strays = desktop.stop()
+        print(f"  stopped in {time.monotonic() - began:.2f} s; ended by PID after their groups: "
+              f"{', '.join(f'{name} ({pid})' for pid, name in strays) or 'none'}")
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    wanted = sys.argv[1:] or [desktop.name for desktop in DESKTOPS]
+    failed = []
+    for name in wanted:
+        try:
+            _show(named(name))
+        except (DesktopError, OSError) as error:
+            failed.append(name)
+            print(f"{name}: FAILED: {error}")
+    sys.exit(1 if failed else 0)
