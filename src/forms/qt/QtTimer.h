@@ -8,8 +8,9 @@
 
 #include <functional>
 
-// One debug line per expiry when QT_LOGGING_RULES="quentro.timer.debug=true",
-// so that a test on a real desktop can count the events the program saw.
+// One debug line per expiry when QT_LOGGING_RULES="quentro.timer.debug=true":
+// the one outside witness of how many events a run received, which is what
+// the time shown must equal, however late they came. Off, it costs nothing.
 Q_DECLARE_LOGGING_CATEGORY(QuentroTimerLog)
 
 // A precise Qt timer: Qt schedules its expiries on absolute deadlines, so
