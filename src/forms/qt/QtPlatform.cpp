@@ -6,10 +6,9 @@
 
 #include "QtAccessible.h"
 #include "QtEndSignals.h"
-#include "QtPlatformChoice.h"
+#include "QtEnvironment.h"
 #include "QtTimer.h"
 #include "QtWindow.h"
-#include "QtX11.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,9 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(QuentroTimerLog, "quentro.timer", QtWarningMsg)
@@ -65,11 +61,6 @@ QPalette ClassicPalette() {
   return p;
 }
 
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // Qt ends the process itself when the connection to the display breaks (an
 // X server or compositor gone, as at the end of a session), by exit(1) or
 // _exit(1), after saying so in these words. Said, the program ends first,
@@ -91,47 +82,11 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (qtMessages) qtMessages(type, context, message);
 }
 
-// Qt's accessibility bridge asks for the session bus, and where there is
-// none libdbus would launch one, leaving a daemon and a file behind. With no
-// bus to use, the program goes without, quietly.
-void GoWithoutAnAbsentSessionBus() {
-  if (!Environment("DBUS_SESSION_BUS_ADDRESS").empty()) return;
-  const std::string_view runtime = Environment("XDG_RUNTIME_DIR");
-  struct stat bus = {};
-  if (!runtime.empty() && ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
-  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-}
-
-// Qt aborts when it cannot reach the display; a user is better served by a
-// line that says which one, and the exit code of a failed start.
-void RequireTheDisplay() {
-  const std::string_view platform = Environment("QT_QPA_PLATFORM");
-  if (!platform.empty() && platform != "xcb") return;
-  const std::string display(Environment("DISPLAY"));
-  if (QtX11::CanOpenDisplay(display)) return;
-  if (display.empty()) std::fputs("quentro: cannot open a display: DISPLAY is not set\n", stderr);
-  else std::fprintf(stderr, "quentro: cannot open display \"%s\"\n", display.c_str());
-  std::exit(1);
-}
-
 class QtPlatform final : public TNativePlatform {
 public:
   QtPlatform() {
     if (!QCoreApplication::instance()) {
-      // A running stopwatch wakes ten times a second to redraw a digit, so
-      // each wake-up must be cheap. Through shared memory every redraw
-      // brings a completion event back from the X server and wakes two
-      // threads more; through the socket it is one small request. The
-      // plain event loop does less per wake-up than GLib's. The user's own
-      // settings of either still win.
-      if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-      if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-      const std::string_view platform =
-          ChooseQtPlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY"),
-                           Environment("XDG_SESSION_TYPE"));
-      if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), platform.size()));
-      RequireTheDisplay();
-      GoWithoutAnAbsentSessionBus();
+      PrepareQtEnvironment();
       // The program reads no command line: Qt gets only the program name.
       static int argc = 1;
       static char name[] = "quentro";
