@@ -293,15 +293,15 @@ class ScalingTest(unittest.TestCase):
             shutil.rmtree(cls.shots, ignore_errors=True)
 
     @classmethod
-    def row(cls, spec):
-        if spec[0] not in cls.rows:
-            cls.rows[spec[0]] = Row(cls, *spec)
-        return cls.rows[spec[0]]
+    def row(cls, entry):
+        if entry[0] not in cls.rows:
+            cls.rows[entry[0]] = Row(cls, *entry)
+        return cls.rows[entry[0]]
 
-    def check(self, spec):
+    def check(self, entry):
         if self.reference is None:
             self.fail(f"the 96-dpi reference could not be taken: {self.reference_error}")
-        row = self.row(spec)
+        row = self.row(entry)
         self.check_places(row)
         self.check_captions(row)
         self.check_pictures(row)
@@ -410,8 +410,8 @@ class ScalingTest(unittest.TestCase):
                                                  "pixels differ")
 
 
-for _spec in ROWS:
-    setattr(ScalingTest, f"test_{_spec[0]}", lambda self, spec=_spec: self.check(spec))
+for _entry in ROWS:
+    setattr(ScalingTest, f"test_{_entry[0]}", lambda self, entry=_entry: self.check(entry))
 
 
 if __name__ == "__main__":
