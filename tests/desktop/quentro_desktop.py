@@ -118,8 +118,10 @@ class Quentro:
     def read_time(self):
         return read_time(self.x, self.main)
 
-    def end(self, timeout=5):
-        """Waits for the program to end; its exit code."""
+    def end(self, timeout=20):
+        """Waits for the program to end; its exit code. The wait is long:
+        a sanitizer build checks its whole heap for leaks on the way out,
+        which on a busy machine takes seconds."""
         return self.process.wait(timeout=timeout)
 
     def close(self):

@@ -48,9 +48,9 @@ class EndingTest(DesktopTestCase):
                 self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
                 session.server.send_signal(number)
                 try:
-                    code = app.end(timeout=10)
+                    code = app.end()
                 except subprocess.TimeoutExpired:
-                    code = "still running after 10 s"
+                    code = "still running after 20 s"
                 with open(app.log) as log:
                     said = "".join(line for line in log if "timer event" not in line)
                 self.assertEqual(code, 0, f"it said: {said}")

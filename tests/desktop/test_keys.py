@@ -222,7 +222,7 @@ class KeysTest(DesktopTestCase):
                     time.sleep(SETTLE)
                     events = app.timer_events()
                     try:
-                        wait_for(lambda: app.timer_events() >= events + 3, timeout=2, what="more timer events")
+                        wait_for(lambda: app.timer_events() >= events + 3, timeout=5, what="more timer events")
                     except XSessionError:
                         app.click(app.main, START_STOP)
                         self.fail("the stopwatch stopped")

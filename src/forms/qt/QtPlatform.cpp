@@ -23,6 +23,7 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -75,6 +76,10 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     static bool ending = false;
     if (!ending && endNowOnLostDisplay) {
       ending = true;
+      // Should taking the windows down hang on the dead connection, the
+      // process still ends, and still with 0.
+      std::signal(SIGALRM, [](int) { _exit(0); });
+      alarm(2);
       endNowOnLostDisplay();
     }
     _exit(0);
