@@ -77,27 +77,23 @@ class WindowPropertiesTest(DesktopTestCase):
             self.x.run(["xdotool", "mousemove", str(left + width - 10), str(top + frame_top // 2),
                         "click", "1"])
 
-        configure_closings = [("OK", lambda d: app.click(d, CONFIGURE_OK)),
-                              ("Cancel", lambda d: app.click(d, CANCEL)),
-                              ("close box", close_box)]
-        for shown, (how, close) in enumerate(configure_closings + [("nothing", None)], start=1):
-            with self.subTest(window="Configure", shown=shown):
-                app.click(app.wait_window("Quentro"), OPTIONS)
-                dialog = app.wait_window("Configure")
-                self.assertEventually(lambda: SKIP <= self.x.net_wm_state(dialog), "SKIP_TASKBAR and SKIP_PAGER")
-            if close:
-                close(dialog)
-                self.assertEventually(lambda: app.window("Configure") is None, f"{how} to close the dialog")
-
-        about_closings = [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", close_box)]
-        for shown, (how, close) in enumerate(about_closings + [("nothing", None)], start=1):
-            with self.subTest(window="About Quentro", shown=shown):
-                app.click(app.wait_window("Configure"), ABOUT)
-                about = app.wait_window("About Quentro")
-                self.assertEventually(lambda: SKIP <= self.x.net_wm_state(about), "SKIP_TASKBAR and SKIP_PAGER")
-            if close:
-                close(about)
-                self.assertEventually(lambda: app.window("About Quentro") is None, f"{how} to close the About box")
+        # Each dialog is shown once after each way of closing it, and once more.
+        dialogs = [
+            ("Configure", lambda: app.click(app.wait_window("Quentro"), OPTIONS),
+             [("OK", lambda d: app.click(d, CONFIGURE_OK)), ("Cancel", lambda d: app.click(d, CANCEL)),
+              ("close box", close_box)]),
+            ("About Quentro", lambda: app.click(app.wait_window("Configure"), ABOUT),
+             [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", close_box)]),
+        ]
+        for title, open_it, closings in dialogs:
+            for shown, (how, close) in enumerate(closings + [("nothing", None)], start=1):
+                with self.subTest(window=title, shown=shown):
+                    open_it()
+                    dialog = app.wait_window(title)
+                    self.assertEventually(lambda: SKIP <= self.x.net_wm_state(dialog), "SKIP_TASKBAR and SKIP_PAGER")
+                if close:
+                    close(dialog)
+                    self.assertEventually(lambda: app.window(title) is None, f"{how} to close {title}")
 
         self.assertFalse(self.x.net_wm_state(app.refresh_main()) & SKIP, "the main window has a taskbar entry")
 

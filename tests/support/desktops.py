@@ -29,20 +29,18 @@ import subprocess
 import sys
 import time
 
+from xsession import XSessionError, wait_for
+
 
 class DesktopError(RuntimeError):
     pass
 
 
 def _wait(predicate, timeout, what, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise DesktopError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
+    try:
+        return wait_for(predicate, timeout=timeout, interval=interval, what=what)
+    except XSessionError as error:
+        raise DesktopError(str(error)) from None
 
 
 def _read(path):
