@@ -27,7 +27,7 @@ public:
 
   // Pushes Left, Top, Width and Height to the native control.
   virtual void UpdateBounds();
-  void ScaleBy(int multiplier, int divisor);
+  virtual void ScaleBy(int multiplier, int divisor);
 
   bool CanFocus() const;
   bool Focused() const;

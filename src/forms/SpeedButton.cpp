@@ -2,6 +2,7 @@
 
 #include "Pixmap.h"
 #include "Resources.h"
+#include "Scaling.h"
 
 TSpeedButton::TSpeedButton(TForm* Form, TControl* Parent)
     : TControl(Form, Parent, TControlKind::SpeedButton) {}
@@ -17,15 +18,24 @@ void TSpeedButton::ApplyGlyph() {
   const TPixmap bitmap = ReadXpm(Resource(glyph_));
   if (bitmap.Width == 0 || bitmap.Height == 0) return;
   const std::uint32_t transparent = bitmap.At(0, bitmap.Height - 1);
+  // Nearest neighbour: each pixel of the face becomes a solid block.
+  const int faceWidth = bitmap.Width / numGlyphs_;
   TPixmap face;
-  face.Width = bitmap.Width / numGlyphs_;
-  face.Height = bitmap.Height;
+  face.Width = MulDiv(faceWidth, scaleMultiplier_, scaleDivisor_);
+  face.Height = MulDiv(bitmap.Height, scaleMultiplier_, scaleDivisor_);
   for (int y = 0; y < face.Height; ++y)
     for (int x = 0; x < face.Width; ++x) {
-      const std::uint32_t pixel = bitmap.At(x, y);
+      const std::uint32_t pixel = bitmap.At(x * faceWidth / face.Width, y * bitmap.Height / face.Height);
       face.Pixels.push_back(pixel == transparent ? TPixmap::Transparent : pixel);
     }
   Native().SetPicture(face);
+}
+
+void TSpeedButton::ScaleBy(int multiplier, int divisor) {
+  TControl::ScaleBy(multiplier, divisor);
+  scaleMultiplier_ = multiplier;
+  scaleDivisor_ = divisor;
+  ApplyGlyph();
 }
 
 void TSpeedButton::ApplyHint() { Native().SetHint(showHint_ ? hint_ : std::string()); }

@@ -15,6 +15,8 @@ public:
 
   void SetProperty(const std::string& name, const TPropertyValue& value,
                    const TLoadContext& context) override;
+  // The glyph grows with the button, each of its pixels a square block.
+  void ScaleBy(int multiplier, int divisor) override;
 
 protected:
   void Clicked() override;
@@ -25,6 +27,8 @@ private:
 
   std::string glyph_;
   int numGlyphs_ = 1;
+  int scaleMultiplier_ = 1;
+  int scaleDivisor_ = 1;
   std::string hint_;
   bool showHint_ = false;
 };

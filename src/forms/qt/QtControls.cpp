@@ -147,11 +147,10 @@ protected:
     const bool down = isDown();
     DrawButtonFace(p, r, pal, down);
     if (!glyph_.isNull()) {
-      // The glyph grows with the button, each of its pixels a square block.
-      // It is placed in the screen's own pixels: on a screen scaled by a
+      // Placed in the screen's own pixels: on a screen scaled by a
       // fraction, a place in the button's pixels can round onto its bevel.
       const double ratio = devicePixelRatioF();
-      const double scale = height() / double(designedHeight) * ratio;
+      const double scale = ratio;
       const int glyphWidth = std::max(1, qRound(glyph_.width() * scale));
       const int glyphHeight = std::max(1, qRound(glyph_.height() * scale));
       const int shift = down ? qRound(ratio) : 0;
@@ -164,7 +163,6 @@ protected:
   }
 
 private:
-  static constexpr int designedHeight = 21;  // the height the glyph was drawn for
   QImage glyph_;
 };
 

@@ -5,14 +5,6 @@
 
 #include <commctrl.h>
 
-namespace {
-
-// The height of the text "0" that every form was designed with: a window
-// whose text is taller was scaled by its text height over this one.
-constexpr int designedTextHeight = 13;
-
-}  // namespace
-
 const char* Win32SpeedButton::SpeedButtonClass() {
   static const char* const name = RegisterPainted("QuentroSpeedButton");
   return name;
@@ -98,11 +90,8 @@ void Win32SpeedButton::Paint(HDC dc, const RECT& client) const {
   RECT face = client;
   DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
   if (picture_.Width == 0) return;
-  // The button grew with the window's text; the picture grows with it, the
-  // same in both directions, so that its pixels stay square.
-  const int textHeight = window_.TextHeight();
-  const int width = MulDiv(picture_.Width, textHeight, designedTextHeight);
-  const int height = MulDiv(picture_.Height, textHeight, designedTextHeight);
+  const int width = picture_.Width;
+  const int height = picture_.Height;
   const int shift = pressed_ ? 1 : 0;
   const int left = (client.right - width) / 2 + shift;
   const int top = (client.bottom - height) / 2 + shift;
