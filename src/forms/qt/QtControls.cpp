@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -62,6 +63,23 @@ public:
   void SetText(const std::string& text) override { this->setText(Latin1(text)); }
   std::string Text() const override { return this->text().toLatin1().toStdString(); }
   void Click() override { this->click(); }
+
+protected:
+  // The desktop's Qt theme may add Enter to the keys that press a focused
+  // button, as GNOME's and KDE's do; it would tick a focused check box, and
+  // press a push button with modifiers held. Enter is the form's, which
+  // gives it to the button it chooses; only Space presses the focused one.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (IsEnter(e)) e->ignore();
+    else Widget::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (IsEnter(e)) e->ignore();
+    else Widget::keyReleaseEvent(e);
+  }
+
+private:
+  static bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 };
 
 // Qt's own default button takes Enter itself, modifiers and all, before the
