@@ -10,7 +10,7 @@ QtEditAccessible::QtEditAccessible(QtEdit* box) : QAccessibleWidget(box, QAccess
 QAccessibleInterface* QtAccessibleFactory(const QString&, QObject* object) {
   if (auto* box = dynamic_cast<QtEdit*>(object)) return new QtEditAccessible(box);
   if (auto* window = dynamic_cast<QtWindow*>(object))
-    return new QAccessibleWidget(window, window->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+    return new QAccessibleWidget(window, window->IsDialog() ? QAccessible::Dialog : QAccessible::Window);
   return nullptr;
 }
 

@@ -32,11 +32,13 @@ void QtWindow::SetTaskbarEntry(const std::string& title, const TPixmap& icon) {
 
 void QtWindow::SetFrame(TWindowFrame frame) {
   // A caption and a close box only: no minimize or maximize box, and a
-  // window that cannot be resized.
-  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint;
-  flags |= frame == TWindowFrame::Dialog ? Qt::Dialog : Qt::Window;
-  frameFlags_ = flags;
+  // window that cannot be resized. The dialogs are ordinary top-level
+  // windows to the window manager too: one marked as a dialog, or as
+  // transient, is kept above every window of the program, and a main window
+  // that stays on top must cover the part of a dialog dragged beneath it.
+  dialog_ = frame == TWindowFrame::Dialog;
+  const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
   setWindowFlags(flags | (windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
@@ -75,7 +77,7 @@ void QtWindow::ShowNormal() {
   // A dialog is no program of its own: the taskbar and the pager list only
   // the main window. The window manager forgets the state when the window
   // is hidden, so it is given again at every showing.
-  if (frameFlags_.testFlag(Qt::Dialog)) QtX11::SkipTaskbarAndPager(winId());
+  if (dialog_) QtX11::SkipTaskbarAndPager(winId());
   show();
 }
 
@@ -92,9 +94,16 @@ void QtWindow::Hide() { hide(); }
 bool QtWindow::Visible() const { return isVisible(); }
 
 void QtWindow::BringToFrontAndActivate() {
+  const bool shown = isVisible() && !isMinimized();
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
+  // While a window of the program has the focus, the program hands it on
+  // itself, at once. A window manager only asked to may still think the old
+  // window focused when that one is hidden next, and pass the focus on by
+  // its own rules: xfwm4 gives it to the top window of the hidden one's
+  // layer, another program's, never to a window that stays on top.
+  if (shown && QGuiApplication::focusWindow()) QtX11::FocusOwnWindow(winId());
 }
 
 void QtWindow::SetStayOnTop(bool on) {

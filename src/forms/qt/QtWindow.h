@@ -23,6 +23,8 @@ public:
   void ShowMinimizedWithoutActivation() override;
   void Hide() override;
   bool Visible() const override;
+  // Whether the window is one of the program's dialogs rather than its main window.
+  bool IsDialog() const { return dialog_; }
   void BringToFrontAndActivate() override;
   void SetStayOnTop(bool on) override;
   std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
@@ -36,6 +38,6 @@ protected:
 
 private:
   TNativeWindowEvents& events_;
-  Qt::WindowFlags frameFlags_;
+  bool dialog_ = false;
   bool frameKnown_ = false;
 };

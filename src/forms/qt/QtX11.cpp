@@ -40,4 +40,12 @@ void SkipTaskbarAndPager(WId window) {
                       Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
 }
 
+void FocusOwnWindow(WId window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window),
+                      XCB_CURRENT_TIME);
+  xcb_flush(x11->connection());
+}
+
 }  // namespace QtX11

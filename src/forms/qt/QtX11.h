@@ -15,4 +15,8 @@ bool CanOpenDisplay(const std::string& name);
 // pager. Given before the window is mapped, it holds from the mapping on.
 void SkipTaskbarAndPager(WId window);
 
+// Gives the keyboard focus to one of the program's own mapped windows at
+// once, as a program that has the focus may.
+void FocusOwnWindow(WId window);
+
 }  // namespace QtX11
