@@ -130,16 +130,55 @@ class Quentro:
             self.process.wait(timeout=5)
 
 
+def needs(*checks):
+    """Marks a test (or a test class) as needing checks the desktop may be
+    unable to serve (desktops.CHECKS); under a desktop that cannot, it is
+    skipped with the desktop table's reason."""
+    def mark(test):
+        test.needed_checks = tuple(getattr(test, "needed_checks", ())) + checks
+        return test
+    return mark
+
+
+def skip_unless_served(session, checks):
+    """Skips the running test if session's desktop cannot serve a check."""
+    for check in checks:
+        reason = session.skip_reason(check)
+        if reason:
+            raise unittest.SkipTest(f"{session.desktop_name}: {reason}")
+
+
+def skip_unless_the_desktop_serves(*checks):
+    """The same, before any session is started: for tests that start
+    sessions of their own, on the desktop the suites are run under."""
+    import desktops
+    name = os.environ.get("QUENTRO_DESKTOP") or "openbox"
+    for check in checks:
+        reason = desktops.named(name).skip_reason(check)
+        if reason:
+            raise unittest.SkipTest(f"{name}: {reason}")
+
+
 class DesktopTestCase(unittest.TestCase):
     """A private desktop for the test class, a fresh program for each test."""
 
     # Keyword arguments for the class's XSession.
     session_options = {}
+    # Every test here clicks and types into the program's windows.
+    needed_checks = ("input",)
 
     @classmethod
     def setUpClass(cls):
         cls.x = XSession(**cls.session_options)
         cls.x.__enter__()
+        try:
+            skip_unless_served(cls.x, cls.needed_checks)
+        except unittest.SkipTest:
+            cls.x.stop()
+            raise
+
+    def setUp(self):
+        skip_unless_served(self.x, getattr(getattr(self, self._testMethodName), "needed_checks", ()))
 
     @classmethod
     def tearDownClass(cls):

@@ -19,18 +19,8 @@ WHITE = (255, 255, 255)
 
 
 class ScalingSession(XSession):
-    """An XSession whose spawn also removes variables: a value of None in
-    env drops that variable, as a desktop that never sets it would."""
-
-    def spawn(self, argv, env=None, with_display=True, **kwargs):
-        env = dict(env or {})
-        saved = self.env
-        self.env = {name: value for name, value in saved.items() if env.get(name, "") is not None}
-        try:
-            return super().spawn(argv, env={name: value for name, value in env.items() if value is not None},
-                                 with_display=with_display, **kwargs)
-        finally:
-            self.env = saved
+    """An XSession whose X resources can be set, as a desktop's settings
+    daemon does."""
 
     def set_resources(self, text):
         """Adds X resources, as a desktop's settings do."""

@@ -16,14 +16,14 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 class AccessibilityTest(DesktopTestCase):
     @classmethod
     def setUpClass(cls):
-        # One session bus for the desktop: the AT-SPI bus it starts
-        # announces itself on the X root window, for every later program.
+        # The desktop's session bus: the AT-SPI bus started through it (by
+        # the program or by the desktop itself) announces itself on the X
+        # root window, for every later program.
         super().setUpClass()
-        bus = cls.x.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE, text=True)
-        cls.bus_env = {"DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().strip()}
+        cls.bus_env = {"DBUS_SESSION_BUS_ADDRESS": cls.x.session_bus}
 
     def setUp(self):
+        super().setUp()
         self.app = Quentro(self.x, env={**self.bus_env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.addCleanup(self.app.close)
 

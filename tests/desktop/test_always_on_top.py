@@ -6,9 +6,12 @@ from quentro_desktop import (ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS
 
 class AlwaysOnTopTest(DesktopTestCase):
     def setUp(self):
+        super().setUp()
         self.app = self.start()
-        # Another program's window, a little larger than ours and over it.
-        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"])
+        # Another program's window, a little larger than ours and over it;
+        # an X client in a Wayland session too, so that the two stack in one
+        # list.
+        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"], env={"QT_QPA_PLATFORM": "xcb"})
         self.addCleanup(self.other_process.terminate)
         self.other = self.x.wait_window("Other program")
         self.x.activate(self.app.main)

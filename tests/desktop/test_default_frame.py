@@ -39,7 +39,10 @@ def focus_mark(button):
 
 
 class DefaultFrameTest(DesktopTestCase):
+    needed_checks = DesktopTestCase.needed_checks + ("pictures",)
+
     def setUp(self):
+        super().setUp()
         self.app = self.start()
         self.shot = os.path.join(self.x.scratch, "frame.png")
 

@@ -6,6 +6,7 @@ from quentro_desktop import ABOUT, ABOUT_OK, ABOVE, OPTIONS, DesktopTestCase
 
 class DialogsTest(DesktopTestCase):
     def setUp(self):
+        super().setUp()
         self.app = self.start()
 
     def open_configure(self):

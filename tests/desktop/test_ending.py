@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from quentro_desktop import OPTIONS, PROGRAM, START_STOP, DesktopTestCase, Quentro
+from quentro_desktop import OPTIONS, PROGRAM, START_STOP, DesktopTestCase, Quentro, needs
 from xsession import XSession
 
 
@@ -17,14 +17,27 @@ def allow_core_dumps():
 
 
 class EndingTest(DesktopTestCase):
-    def test_closing_the_main_window_with_a_dialog_open_ends_with_code_zero(self):
-        app = self.start()
-        app.click(app.main, OPTIONS)
-        app.wait_window("Configure")
-        self.x.activate(app.main)
-        self.x.key("alt+F4")
-        self.assertEqual(app.end(), 0)
+    # Ending the session needs no input: under any desktop.
+    needed_checks = ()
 
+    @needs("input", "window_manager_state")
+    def test_closing_the_main_window_with_a_dialog_open_ends_with_code_zero(self):
+        def alt_f4(main):
+            self.x.activate(main)
+            self.x.key("alt+F4")
+
+        for how, needed, close in (("Alt+F4", "window_manager_keys", alt_f4),
+                                   ("a window list's Close", None, self.x.close_window)):
+            with self.subTest(closed_by=how):
+                if needed and self.x.skip_reason(needed):
+                    self.skipTest(self.x.skip_reason(needed))
+                app = self.start()
+                app.click(app.main, OPTIONS)
+                app.wait_window("Configure")
+                close(app.main)
+                self.assertEqual(app.end(), 0)
+
+    @needs("input")
     def test_sigterm_and_sighup_while_counting_end_with_code_zero(self):
         # The end of the user's session and the end of the terminal the
         # program was started from.
@@ -36,17 +49,19 @@ class EndingTest(DesktopTestCase):
                 app.process.send_signal(number)
                 self.assertEqual(app.end(), 0)
 
-    def test_the_x_server_going_away_ends_the_program_with_code_zero(self):
-        # What the end of an X session often looks like: the server ends,
-        # or dies, under a program that is counting.
+    def test_the_end_of_the_session_ends_the_program_with_code_zero(self):
+        # What the end of a desktop session often looks like: the window
+        # manager or compositor and the display end, or die, under a
+        # program that is counting.
         for number in (signal.SIGTERM, signal.SIGKILL):
-            with self.subTest(server_ended_by=number.name), XSession() as session:
+            with self.subTest(session_ended_by=number.name), XSession() as session:
                 folder = tempfile.mkdtemp(dir=session.scratch)
                 app = Quentro(session, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
                 time.sleep(0.3)
-                app.click(app.main, START_STOP)
-                self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
-                session.server.send_signal(number)
+                if not session.skip_reason("input"):
+                    app.click(app.main, START_STOP)
+                    self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
+                session.end_session(number)
                 try:
                     code = app.end()
                 except subprocess.TimeoutExpired:

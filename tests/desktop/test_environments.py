@@ -12,8 +12,8 @@ import subprocess
 import tempfile
 import unittest
 
-from quentro_desktop import (PROGRAM, START_STOP, TIME_BOX, ZERO, Quentro, XSession, XSessionError, read_time, tenths,
-                             wait_for)
+from quentro_desktop import (PROGRAM, START_STOP, TIME_BOX, ZERO, Quentro, XSession, XSessionError, read_time,
+                             skip_unless_the_desktop_serves, tenths, wait_for)
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
 CLASSIC_FONT_FOLDER = "/usr/share/wine/fonts"
@@ -51,6 +51,7 @@ class Run(Quentro):
 class EnvironmentsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        skip_unless_the_desktop_serves("input", "placement")
         cls.folder = tempfile.mkdtemp(prefix="quentro-environments-")
         cls.locales = os.path.join(cls.folder, "locales")
         os.mkdir(cls.locales)

@@ -34,8 +34,10 @@ class KeysTest(DesktopTestCase):
     # openbox would take Alt+Escape for itself; a desktop that does so
     # spares the program, but this suite is about what the program does.
     session_options = {"window_manager_keys": False}
+    needed_checks = DesktopTestCase.needed_checks + ("pictures",)
 
     def setUp(self):
+        super().setUp()
         self.names = {}
 
     # --- what the user sees ------------------------------------------------

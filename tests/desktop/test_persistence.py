@@ -18,7 +18,8 @@ import tempfile
 import unittest
 
 from quentro_desktop import (ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, PROGRAM,
-                             START_STOP, ZERO, Quentro, XSession, XSessionError, wait_for)
+                             START_STOP, ZERO, Quentro, XSession, XSessionError, skip_unless_the_desktop_serves,
+                             wait_for)
 
 # Every call that names a file (opens, creations, renames, removals, links,
 # mode changes...), every process and thread call, every socket call and
@@ -109,6 +110,11 @@ class Findings:
                         self.sockets.append(("the X display", address))
                     elif path in bus:
                         self.sockets.append(("the session bus", address))
+                    elif path and path.startswith(f'sun_path="{runtime_dir}/at-spi/'):
+                        # A desktop that runs an accessibility bus (GTK's
+                        # window managers start one) names it on the root
+                        # window, and Qt's bridge connects to it.
+                        self.sockets.append(("the desktop's accessibility bus", address))
                     else:
                         self.refused_sockets.append(f"{name} {address}{where}")
             elif name in LISTENS:
@@ -252,6 +258,7 @@ def private_bus(session, folder):
 
 class PersistenceTest(unittest.TestCase):
     def setUp(self):
+        skip_unless_the_desktop_serves("input")
         if not shutil.which("strace"):
             self.fail("strace is not installed")
 

@@ -5,7 +5,7 @@ import os
 import re
 import unittest
 
-from quentro_desktop import ABOUT, OPTIONS, RESOURCES, DesktopTestCase
+from quentro_desktop import ABOUT, OPTIONS, RESOURCES, DesktopTestCase, XSessionError, wait_for
 
 FACE = (192, 192, 192)
 SHADOW = (128, 128, 128)
@@ -26,7 +26,10 @@ def read_xpm(name):
 
 
 class PicturesTest(DesktopTestCase):
+    needed_checks = DesktopTestCase.needed_checks + ("pictures",)
+
     def setUp(self):
+        super().setUp()
         self.app = self.start()
         self.shot = os.path.join(self.x.scratch, "shot.png")
 
@@ -41,13 +44,25 @@ class PicturesTest(DesktopTestCase):
         self.app.click(dialog, ABOUT)
         about = self.app.wait_window("About Quentro")
         self.x.activate(about)
-        panel = self.client_block(about, 8, 8, 169, 81)
-
         icon = read_xpm("MainIcon.xpm")
-        for row in range(32):
-            for col in range(32):
-                block = {panel[8 + 2 * row + dy][8 + 2 * col + dx] for dy in (0, 1) for dx in (0, 1)}
-                self.assertEqual(block, {icon[row][col]}, f"icon pixel {col},{row}")
+
+        def wrong_pixel(panel):
+            for row in range(32):
+                for col in range(32):
+                    block = {panel[8 + 2 * row + dy][8 + 2 * col + dx] for dy in (0, 1) for dx in (0, 1)}
+                    if block != {icon[row][col]}:
+                        return f"icon pixel {col},{row}: {block} instead of {icon[row][col]}"
+            return None
+
+        # A compositing window manager may show the window a moment before
+        # its first picture.
+        panels = []
+        try:
+            wait_for(lambda: panels.append(self.client_block(about, 8, 8, 169, 81)) or not wrong_pixel(panels[-1]),
+                     timeout=3, what="the About box's icon")
+        except XSessionError:
+            self.fail(wrong_pixel(panels[-1]))
+        panel = panels[-1]
 
         # Lowered outside (shadow top and left, highlight bottom and right),
         # raised inside (the other way round), the face within.

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import unittest
 
-from quentro_desktop import ABOUT, OPTIONS, ZERO, Quentro
+from quentro_desktop import ABOUT, OPTIONS, ZERO, Quentro, skip_unless_the_desktop_serves
 from scaling_support import FACE, WHITE, ScalingSession, capture, form, grown, scaled, size, strictly_inside
 from test_pictures import read_xpm
 from xsession import wait_for
@@ -273,6 +273,7 @@ def margin(factor):
 class ScalingTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        skip_unless_the_desktop_serves("input", "pictures", "placement")
         cls.x = ScalingSession(*SCREEN)
         cls.x.__enter__()
         cls.shots = tempfile.mkdtemp(prefix="quentro-scaling-")

@@ -19,7 +19,7 @@ import tempfile
 import time
 import unittest
 
-from quentro_desktop import (ABOUT, OPTIONS, PROGRAM, START_STOP, ZERO, DesktopTestCase, Quentro, XSessionError,
+from quentro_desktop import (ABOUT, OPTIONS, PROGRAM, START_STOP, ZERO, DesktopTestCase, Quentro, XSessionError, needs,
                              wait_for)
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
@@ -119,6 +119,9 @@ class Started(Quentro):
 
 
 class SignalsTest(DesktopTestCase):
+    # Signals need no input; only the test that opens the dialogs clicks.
+    needed_checks = ()
+
     @classmethod
     def setUpClass(cls):
         # Before the desktop starts: a class that fails to set up is not
@@ -137,6 +140,7 @@ class SignalsTest(DesktopTestCase):
         super().tearDownClass()
 
     def setUp(self):
+        super().setUp()
         self.random = random.Random(f"{SEED}-{self.id()}")
 
     def tearDown(self):
@@ -216,6 +220,7 @@ class SignalsTest(DesktopTestCase):
             failed += [] if (code := self.end_with(app, number)) == 0 else [(number.name, "shown", code)]
         self.assertEqual(failed, [], f"seed {SEED}, {lowest} open files: signal, seconds after main, exit code")
 
+    @needs("input")
     def test_sigterm_and_sighup_while_counting_and_with_each_dialog_open_end_with_zero(self):
         def counting(app):
             app.click(app.main, START_STOP)

@@ -4,7 +4,8 @@ off the taskbar and the pager."""
 
 import unittest
 
-from quentro_desktop import ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, DesktopTestCase
+from quentro_desktop import (ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, DesktopTestCase,
+                             needs)
 
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 
@@ -25,6 +26,7 @@ EXPECTED = ("_NET_WM_ICON", "_NET_WM_ICON_NAME", "WM_NAME", "_NET_WM_NAME", "WM_
 
 class WindowPropertiesTest(DesktopTestCase):
     def setUp(self):
+        super().setUp()
         self.app = self.start()
 
     def configure(self, *clicks):
@@ -66,12 +68,17 @@ class WindowPropertiesTest(DesktopTestCase):
             after = self.x.properties(self.configure(ALWAYS_ON_TOP, CONFIGURE_OK))
             self.assertSameExcept(before, after, VOLATILE - {"_NET_WM_STATE"})
 
+    @needs("dialogs_skip_taskbar")
     def test_the_dialogs_stay_off_the_taskbar_and_pager_each_time_they_are_shown(self):
         app = self.app
         self.assertFalse(self.x.net_wm_state(app.main) & SKIP, "the main window has a taskbar entry")
 
         def close_box(window):
-            # The close box at the right end of openbox's title bar.
+            # The close box at the right end of the title bar, or, where the
+            # frame takes no synthetic clicks, the window list's Close.
+            if self.x.skip_reason("frame_clicks"):
+                self.x.close_window(window)
+                return
             left, top, width, _ = self.x.outer_geometry(window)
             frame_top = self.x.frame_extents(window)[2]
             self.x.run(["xdotool", "mousemove", str(left + width - 10), str(top + frame_top // 2),

@@ -125,13 +125,14 @@ class Desktop:
 
     # --- starting and stopping ---------------------------------------------
 
-    def start(self, scratch, width=1024, height=768, arguments=()):
+    def start(self, scratch, width=1024, height=768, arguments=(), shortcuts=True):
         """Starts the desktop; returns the environment for programs on it:
         DISPLAY, XAUTHORITY and WAYLAND_DISPLAY where there are such,
         XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE and
         XDG_CURRENT_DESKTOP (what a real session of this desktop sets).
         Returns once the window manager has announced itself. arguments
-        go to the window manager or compositor (openbox --config-file ...)."""
+        go to the window manager or compositor; without shortcuts it takes
+        no keys for itself, where it can be told so (see without_shortcuts)."""
         if self._groups:
             raise DesktopError(f"{self.name} is already running")
         began = time.monotonic()
@@ -150,6 +151,8 @@ class Desktop:
             base[variable] = os.path.join(self.runtime, folder)
             os.makedirs(base[variable], exist_ok=True)
         self._desktop_env = base
+        if not shortcuts:
+            arguments = list(arguments) + self.without_shortcuts()
         # A display number another session is just giving up can turn the
         # window manager away (seen once: kwin_x11 "could not connect to
         # display"): start again on another.
@@ -171,6 +174,12 @@ class Desktop:
         self.start_seconds = time.monotonic() - began
         return dict(self.env)
 
+    def without_shortcuts(self):
+        """Arguments that make the window manager leave every key to the
+        programs; a desktop that cannot be told so says why in its skips
+        ("window_manager_keys")."""
+        return []
+
     def _spawn(self, label, argv, env, pass_fds=(), **kwargs):
         """Starts a process as the leader of a new process group (and
         session), so that it and whatever it starts end together."""
@@ -191,9 +200,11 @@ class Desktop:
         kglobalaccel, the accessibility bus) get the bus's environment,
         not their caller's: it must already hold DISPLAY, or be told it."""
         read_end, write_end = os.pipe()
-        # Its socket in the runtime folder, which goes with the desktop.
+        # Its socket in the runtime folder, which goes with the desktop, but
+        # not under the name "bus", which libdbus would find by itself: a
+        # program is given this bus only where a test means it to.
         self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
-                             f"--address=unix:path={os.path.join(self.runtime, 'bus')}"], env,
+                             f"--address=unix:path={os.path.join(self.runtime, 'session-bus')}"], env,
                     pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -352,6 +363,16 @@ class XvfbDesktop(Desktop):
         self._wait_for_window_manager(30, "wm")
 
 
+class Openbox(XvfbDesktop):
+    def without_shortcuts(self):
+        with open("/etc/xdg/openbox/rc.xml") as default:
+            config = re.sub(r"<keyboard>.*?</keyboard>", "<keyboard></keyboard>", default.read(), flags=re.S)
+        path = os.path.join(self.runtime, "openbox-rc.xml")
+        with open(path, "w") as out:
+            out.write(config)
+        return ["--config-file", path]
+
+
 class WaylandDesktop(Desktop):
     """A Wayland compositor, headless, with XWayland: the suites reach
     the XWayland display, as a program that prefers X does in a real
@@ -466,7 +487,7 @@ def _descendants(root):
 
 
 DESKTOPS = [
-    XvfbDesktop("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"],
+    Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"],
                 skips={"dialogs_close_only": MINIMIZE_OFFERED.format("openbox")}),
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
@@ -482,7 +503,10 @@ DESKTOPS = [
                 skips={"dialogs_close_only": MINIMIZE_OFFERED.format("KWin"),
                        "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
-                                              "never failed"}),
+                                              "never failed",
+                       "frame_clicks": "Breeze's title bar under kwin_x11 does nothing with xdotool's presses "
+                                       "and drags: move windows through a configure request, close them "
+                                       "through _NET_CLOSE_WINDOW"}),
     MutterWayland("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                   ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                    "--wayland-display={socket}"],

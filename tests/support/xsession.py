@@ -1,7 +1,8 @@
 """A private X session for driving Quentro as a user would.
 
-XSession starts its own Xvfb on a free display with openbox managing it,
-starts programs there, and stops every process it started, by PID. The
+XSession starts a desktop of its own (one entry of desktops.DESKTOPS:
+openbox unless QUENTRO_DESKTOP names another), starts programs on its X
+server, and stops every process it started, by PID. The
 helpers read windows through xdotool, xprop and xwininfo, the clipboard
 through xclip and pixels through ImageMagick or straight from the X
 server: only what a user's desktop offers, nothing that looks inside the
@@ -21,6 +22,12 @@ import time
 
 class XSessionError(RuntimeError):
     pass
+
+
+# What the tests' own session sets that must not reach a program in the
+# private one: another display, bus or platform, and scale settings.
+_NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
+                  "QT_SCALE_FACTOR", "QT_FONT_DPI", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_RUNTIME_DIR")
 
 
 class _XImage(ctypes.Structure):
@@ -46,6 +53,13 @@ class Grab:
                         for row in range(height))
 
 
+class _ClientMessage(ctypes.Structure):
+    # Xlib's XClientMessageEvent with 32-bit data, padded to an XEvent.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
 def _xlib():
     xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -57,6 +71,11 @@ def _xlib():
     xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_ClientMessage)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
     # Xlib's own handler ends the process on any error; a failed read
     # should only come back empty.
     xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
@@ -81,23 +100,17 @@ def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
 
 
 class XSession:
-    """Xvfb plus openbox on a display of their own; a context manager."""
+    """A desktop on a display of its own; a context manager."""
 
-    def __init__(self, width=1024, height=768, window_manager_keys=True):
+    def __init__(self, width=1024, height=768, window_manager_keys=True, desktop=None):
         self.width, self.height = width, height
-        # openbox takes some modified keys for itself (Alt+Escape lowers the
-        # active window): tests of what the program does with such keys
-        # turn its key bindings off.
+        # Window managers take some modified keys for themselves (openbox's
+        # Alt+Escape lowers the active window): tests of what the program
+        # does with such keys turn the window manager's shortcuts off.
         self.window_manager_keys = window_manager_keys
+        self.desktop_name = desktop or os.environ.get("QUENTRO_DESKTOP") or "openbox"
+        self.desktop = None
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
-        self.env = dict(os.environ)
-        # A private runtime folder, no inherited desktop settings, and no
-        # accessibility bus or session bus to wake the program up.
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
-                     "QT_SCALE_FACTOR", "QT_FONT_DPI", "XAUTHORITY"):
-            self.env.pop(name, None)
-        self.env["XDG_RUNTIME_DIR"] = self.scratch
-        self.env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
         self._processes = []
         self._xlib = self._connection = None
 
@@ -121,63 +134,60 @@ class XSession:
         self.stop()
 
     def start(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                    "-screen", "0", f"{self.width}x{self.height}x24"],
-                   pass_fds=(write_end,), with_display=False)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise XSessionError("Xvfb did not report a display")
-        self.display = f":{number}"
-        self.env["DISPLAY"] = self.display
-        log_path = os.path.join(self.scratch, "openbox.log")
-        argv = ["openbox", "--sm-disable"]
-        if not self.window_manager_keys:
-            argv += ["--config-file", self._openbox_config_without_keys()]
-        with open(log_path, "w") as log:
-            self.spawn(argv, stdout=log, stderr=log)
-        # A window mapped while openbox is still starting can stay
-        # unmanaged: wait until it announces itself.
+        # Imported here: the desktop table uses this module's wait_for.
+        import desktops
+        self.desktop = desktops.named(self.desktop_name)
         try:
-            wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                     check=False),
-                     timeout=20, what="openbox to start")
-        except XSessionError as error:
-            with open(log_path) as log:
-                raise XSessionError(f"{error}; openbox said: {log.read().strip()}") from None
+            desktop_env = self.desktop.start(self.scratch, self.width, self.height,
+                                             shortcuts=self.window_manager_keys)
+        except desktops.DesktopError as error:
+            raise XSessionError(str(error)) from None
+        self.display = desktop_env["DISPLAY"]
+        # The desktop's own session bus, for tests that give a program one.
+        self.session_bus = desktop_env["DBUS_SESSION_BUS_ADDRESS"]
+        self.env = {name: value for name, value in os.environ.items() if name not in _NOT_INHERITED}
+        # Programs get the desktop's display, runtime folder and session
+        # type, but not its session bus: nothing may wake the program up
+        # through a bus unless a test gives it one.
+        self.env.update((name, value) for name, value in desktop_env.items() if name != "DBUS_SESSION_BUS_ADDRESS")
+        self.env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
 
-    def _openbox_config_without_keys(self):
-        with open("/etc/xdg/openbox/rc.xml") as default:
-            config = re.sub(r"<keyboard>.*?</keyboard>", "<keyboard></keyboard>", default.read(), flags=re.S)
-        path = os.path.join(self.scratch, "openbox-rc.xml")
-        with open(path, "w") as out:
-            out.write(config)
-        return path
+    def end_session(self, number=signal.SIGTERM):
+        """Ends the window manager or compositor and the display with signal
+        number, as the end of the user's session does; programs started in
+        the session are left to see it."""
+        self._let_go_of_the_server()
+        self.desktop.end_session(number)
 
-    @property
-    def server(self):
-        """The Xvfb process: the first one started."""
-        return self._processes[0]
+    def skip_reason(self, check):
+        """Why this session's desktop cannot serve check, or None."""
+        return self.desktop.skip_reason(check)
 
-    def spawn(self, argv, env=None, with_display=True, **kwargs):
-        """Starts a process in the session; stop() ends it."""
-        environment = dict(self.env if with_display else os.environ)
-        environment.update(env or {})
+    def spawn(self, argv, env=None, **kwargs):
+        """Starts a process in the session; stop() ends it. A value of None
+        in env drops that variable, as a desktop that never sets it would."""
+        environment = dict(self.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
         process = subprocess.Popen(argv, env=environment, **kwargs)
         self._processes.append(process)
         return process
 
-    def stop(self, keep_scratch=False):
+    def _let_go_of_the_server(self):
         # Xlib ends the whole test process when a server it is connected
-        # to goes away: let go of it first.
+        # to goes away.
         if self._connection:
             self._xlib.XCloseDisplay(self._connection)
             self._connection = None
-        # Newest first, the X server last.
+
+    def stop(self, keep_scratch=False):
+        self._let_go_of_the_server()
+        # Newest first, the desktop last.
         for process in reversed(self._processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
@@ -187,6 +197,9 @@ class XSession:
                     process.kill()
                     process.wait()
         self._processes.clear()
+        if self.desktop:
+            self.desktop.stop(check=False)
+            self.desktop = None
         if not keep_scratch:
             shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -278,15 +291,27 @@ class XSession:
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
     def activate(self, window):
-        self.run(["xdotool", "windowactivate", "--sync", str(window)])
+        """Activates window as a taskbar does, and waits until it is the
+        active one; asks again if the window manager let the request go
+        (xdotool's own --sync can wait for ever then)."""
+        for attempt in range(3):
+            self.run(["xdotool", "windowactivate", str(window)], check=False)
+            try:
+                wait_for(lambda: self.active_window() == window, timeout=3, what=f"window {window} to be active")
+                return
+            except XSessionError:
+                if attempt == 2:
+                    raise
 
     def clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False)
 
     def set_clipboard(self, text):
-        # xclip stays to serve the selection; it ends when the next owner
-        # takes over or the session stops.
-        process = self.spawn(["xclip", "-i", "-selection", "clipboard", "-loops", "1"],
+        # xclip stays, in the foreground, to serve the selection; it ends
+        # when the next owner takes over or the session stops. (Not "-loops
+        # 1": a window manager that keeps the clipboard, as mutter does,
+        # reads it first, and xclip would be gone before the test reads.)
+        process = self.spawn(["xclip", "-i", "-selection", "clipboard", "-quiet"],
                              stdin=subprocess.PIPE)
         process.stdin.write(text.encode())
         process.stdin.close()
@@ -304,11 +329,7 @@ class XSession:
         program, for tests that compare the screen often."""
         width = self.width - left if width is None else width
         height = self.height - top if height is None else height
-        if self._connection is None:
-            self._xlib = self._xlib or _xlib()
-            self._connection = self._xlib.XOpenDisplay(self.display.encode())
-            if not self._connection:
-                raise XSessionError(f"cannot open display {self.display}")
+        self._connect()
         all_planes, z_pixmap = 0xFFFFFFFF, 2
         image = self._xlib.XGetImage(self._connection, self._xlib.XDefaultRootWindow(self._connection), left, top,
                                      width, height, all_planes, z_pixmap)
@@ -327,6 +348,38 @@ class XSession:
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
         return Grab(left, top, width, height, bytes(rgb))
+
+    def _connect(self):
+        if self._connection is not None:
+            return
+        self._xlib = self._xlib or _xlib()
+        # Xlib reads the server's authority file from this process's own
+        # environment.
+        saved = os.environ.get("XAUTHORITY")
+        if "XAUTHORITY" in self.env:
+            os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
+        try:
+            self._connection = self._xlib.XOpenDisplay(self.display.encode())
+        finally:
+            if saved is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = saved
+        if not self._connection:
+            raise XSessionError(f"cannot open display {self.display}")
+
+    def close_window(self, window):
+        """Asks the window manager to close window, as a taskbar's or window
+        list's Close does (_NET_CLOSE_WINDOW)."""
+        self._connect()
+        xlib, connection = self._xlib, self._connection
+        message = _ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
+                                 message_type=xlib.XInternAtom(connection, b"_NET_CLOSE_WINDOW", 0))
+        message.data[1] = 2  # the request comes from a pager or taskbar
+        substructure_notify_and_redirect = (1 << 19) | (1 << 20)
+        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, substructure_notify_and_redirect,
+                        ctypes.byref(message))
+        xlib.XFlush(connection)
 
     def client_pixels(self, window, screen=None):
         """The client area of window as raw RGB bytes, row by row, cut from

@@ -22,11 +22,16 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-win
 # And what shows that nothing persists and no environment breaks it: strace,
 # the locale sources to build foreign locales from, and dbus-x11, whose
 # autolaunching of a session bus the program must not set off.
+# And the window managers of the desktops people use, each run on its own
+# display: Xfce's xfwm4, GNOME's mutter and KDE Plasma's KWin (on X11, and
+# on Wayland with XWayland), KWin with the Breeze decoration it draws
+# frames with.
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
                dbus at-spi2-core python3-pyatspi
                weston xwayland qt6-wayland
-               strace locales dbus-x11)
+               strace locales dbus-x11
+               xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze)
 
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's
