@@ -65,6 +65,17 @@ int QtWindow::TextHeight() const { return QFontMetrics(font()).height(); }
 
 void QtWindow::SetClientSize(int width, int height) { setFixedSize(width, height); }
 
+void QtWindow::CountSizeStepsFromOwnSize() {
+  // Where Qt scales the windows by a fraction, it asks the window manager to
+  // size them in steps of its rounded scale from a base of about minus one
+  // step: at 1.5 only even sizes, and mutter, which keeps to the steps,
+  // made each window a pixel wider and taller than drawn. Steps counted
+  // from the window's own size allow exactly that size. (The native window
+  // may have been made again since the size was set: given at each show.)
+  winId();
+  if (QWindow* window = windowHandle()) window->setBaseSize(size());
+}
+
 void QtWindow::MoveTo(int left, int top) { move(left, top); }
 
 TSize QtWindow::OuterSize() const {
@@ -78,12 +89,17 @@ void QtWindow::ShowNormal() {
   // the main window. The window manager forgets the state when the window
   // is hidden, so it is given again at every showing.
   if (dialog_) QtX11::SkipTaskbarAndPager(winId());
+  CountSizeStepsFromOwnSize();
   show();
 }
 
-void QtWindow::ShowMaximized() { showMaximized(); }
+void QtWindow::ShowMaximized() {
+  CountSizeStepsFromOwnSize();
+  showMaximized();
+}
 
 void QtWindow::ShowMinimizedWithoutActivation() {
+  CountSizeStepsFromOwnSize();
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   showMinimized();
   setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -38,6 +38,8 @@ protected:
 
 private:
   TNativeWindowEvents& events_;
+  void CountSizeStepsFromOwnSize();
+
   bool dialog_ = false;
   bool frameKnown_ = false;
 };
