@@ -191,6 +191,27 @@ class DesktopTestCase(unittest.TestCase):
         time.sleep(0.3)
         return app
 
+    def drag(self, window, left, top):
+        """Drags window by its title bar until its outer corner is at
+        left, top; where the frame takes no synthetic clicks, moves it as a
+        window list would."""
+        was_left, was_top, width, _ = self.x.outer_geometry(window)
+        if self.x.skip_reason("frame_clicks"):
+            self.x.run(["xdotool", "windowmove", "--sync", str(window), str(left), str(top)], check=False)
+        else:
+            grip = (was_left + width // 2, was_top + self.x.frame_extents(window)[2] // 2)
+            self.x.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
+            for step in range(1, 6):
+                time.sleep(0.05)
+                self.x.run(["xdotool", "mousemove", str(grip[0] + (left - was_left) * step // 5),
+                            str(grip[1] + (top - was_top) * step // 5)])
+            self.x.run(["xdotool", "mouseup", "1"])
+            # The pointer, left where the drag ended, is no part of any
+            # window's picture.
+            self.x.run(["xdotool", "mousemove", "0", "0"])
+        self.assertEventually(lambda: self.x.outer_geometry(window)[:2] == (left, top),
+                              f"the drag from {was_left},{was_top} to {left},{top} (at {self.x.outer_geometry(window)})")
+
     def assertEventually(self, predicate, what, timeout=3.0):
         try:
             wait_for(predicate, timeout=timeout, what=what)

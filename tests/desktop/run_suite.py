@@ -9,5 +9,7 @@ if __name__ == "__main__":
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     if not result.wasSuccessful():
         sys.exit(1)
-    # A class the desktop cannot serve at all is one skip and no test run.
-    sys.exit(77 if result.skipped and len(result.skipped) >= result.testsRun else 0)
+    # Skipped rows of a table do not skip their test; a class the desktop
+    # cannot serve at all is one skip and no test run.
+    whole = [test for test, _ in result.skipped if type(test).__name__ != "_SubTest"]
+    sys.exit(77 if whole and len(whole) >= result.testsRun else 0)

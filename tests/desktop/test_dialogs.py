@@ -33,15 +33,7 @@ class DialogsTest(DesktopTestCase):
         left, top, width, height = self.x.outer_geometry(about)
         self.assertEqual((left, top), ((self.x.width - width) // 2, (self.x.height - height) // 2))
 
-        # Drag it by its title bar.
-        frame_top = self.x.frame_extents(about)[2]
-        grip = (left + width // 2, top + frame_top // 2)
-        self.x.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
-        for step in range(1, 5):
-            time.sleep(0.05)
-            self.x.run(["xdotool", "mousemove", str(grip[0] + 30 * step), str(grip[1] + 20 * step)])
-        self.x.run(["xdotool", "mouseup", "1"])
-        self.assertEventually(lambda: self.x.outer_geometry(about)[:2] == (left + 120, top + 80), "the drag")
+        self.drag(about, left + 120, top + 80)
         self.app.click(about, ABOUT_OK)
         self.closed("About Quentro")
 

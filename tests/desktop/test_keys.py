@@ -99,8 +99,19 @@ class KeysTest(DesktopTestCase):
         # The check mark is black on the indicator's white square.
         left, top, _, _ = control_bounds("ConfigDialog", "AlwaysOnTopCheck")
         width = self.x.client_geometry(dialog)[2]
-        pixels = self.x.client_pixels(dialog)
         at = [((top + 4 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
+        # A window just shown may not have drawn itself yet (under a
+        # compositing window manager for a while): read it once the
+        # indicator's white square is there.
+        seen = []
+        try:
+            pixels = wait_for(lambda: (lambda p: seen.append(p) or (p if any(p[i:i + 3] == b"\xff\xff\xff" for i in at)
+                                                                     else None))(self.x.client_pixels(dialog)),
+                              what="the check box to be drawn")
+        except XSessionError:
+            colours = sorted({seen[-1][i:i + 3].hex() for i in at})
+            raise XSessionError(f"the check box was not drawn: its indicator shows {colours}; the dialog is at "
+                                f"{self.x.client_geometry(dialog)}, the windows stack {self.x.stacking()}") from None
         return any(pixels[i:i + 3] == b"\0\0\0" for i in at)
 
     # --- what the user does ------------------------------------------------
@@ -147,7 +158,9 @@ class KeysTest(DesktopTestCase):
         app = app or self.start(log_timer_events=True)
         if app.window("Configure") is None:
             app.click(app.wait_window("Quentro"), OPTIONS)
-        app.wait_window("Configure")
+        # Active and holding the keyboard before the first click or key:
+        # some window managers take a moment to hand a new window the focus.
+        self.x.activate(app.wait_window("Configure"))
         return app
 
     def about_open(self):
@@ -167,6 +180,8 @@ class KeysTest(DesktopTestCase):
             for modifier in MODIFIERS:
                 for key in KEYS:
                     with self.subTest(window=title, focus=control, keys=f"{modifier}+{key}"):
+                        if (modifier, key) == ("alt", "Escape") and self.x.skip_reason("alt_escape"):
+                            self.skipTest(self.x.skip_reason("alt_escape"))
                         if app is None:
                             app, focused = prepare(), False
                         if not focused:

@@ -44,10 +44,6 @@ CALL = re.compile(r"^(\d+) +(\w+)\((.*)$")
 ENDED = re.compile(r"^(\d+) +\+\+\+ (?:exited with (\d+)|killed by (SIG\w+))")
 ADDRESS = re.compile(r"\{sa_family=[^}]*\}")
 
-# Where openbox's theme here puts the close box: the last button of the
-# title bar, its centre this far left of the frame's right edge.
-CLOSE_BOX_FROM_RIGHT = 10
-
 
 def read_trace(path):
     with open(path, errors="replace") as trace:
@@ -288,10 +284,7 @@ class PersistenceTest(unittest.TestCase):
         wait_for(lambda: app.window("Configure") is None, timeout=10, what="Configure to close")
 
     def close_box(self, app, x):
-        left, top, width, _ = x.outer_geometry(app.main)
-        _, right, frame_top, _ = x.frame_extents(app.main)
-        x.run(["xdotool", "mousemove", str(left + width - right - CLOSE_BOX_FROM_RIGHT),
-               str(top + frame_top // 2), "click", "1"])
+        x.click_close_box(app.main)
 
     def sigterm(self, app, x):
         app.process.send_signal(signal.SIGTERM)

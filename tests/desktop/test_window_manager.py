@@ -59,14 +59,17 @@ class WindowManagerTest(DesktopTestCase):
         main = app.refresh_main()
         self.assertEventually(lambda: ABOVE in self.x.net_wm_state(main), "the main window to stay on top")
 
-        for title, open_it in (("Configure", self.open_configure),
-                               ("About Quentro", lambda: (self.open_configure(), self.open_about())[1])):
+        # The About box first: a Configure dialog left beneath the main
+        # window comes back there, with its About button covered.
+        for title, open_it in (("About Quentro", lambda: (self.open_configure(), self.open_about())[1]),
+                               ("Configure", self.open_configure)):
             with self.subTest(dialog=title):
                 dialog = open_it()
                 self.assertEventually(lambda: self.x.active_window() == dialog, f"{title} to be active")
                 # The main window as it looks while the dialog is active,
-                # with the dialog still beside it.
-                seen = self.x.client_pixels(main) if self.x.desktop.root_screenshots else None
+                # with the dialog still beside it (once it has drawn itself
+                # without the focus).
+                seen = self.still_pixels(main) if self.x.desktop.root_screenshots else None
                 left, top, _, _ = self.x.outer_geometry(main)
                 self.drag(dialog, left + 30, top + 20)
                 self.assertEventually(lambda: self.x.active_window() == dialog, f"{title} to stay active")
@@ -82,25 +85,15 @@ class WindowManagerTest(DesktopTestCase):
                         self.x.close_window(app.window(shown))
                         self.assertEventually(lambda: app.window(shown) is None, f"{shown} to close")
 
-    def drag(self, window, left, top):
-        """Drags window by its title bar until its outer corner is at
-        left, top; where the frame takes no synthetic clicks, moves it as a
-        window list would."""
-        was_left, was_top, width, _ = self.x.outer_geometry(window)
-        if self.x.skip_reason("frame_clicks"):
-            self.x.run(["xdotool", "windowmove", "--sync", str(window), str(left), str(top)], check=False)
-        else:
-            grip = (was_left + width // 2, was_top + self.x.frame_extents(window)[2] // 2)
-            self.x.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
-            for step in range(1, 6):
-                time.sleep(0.05)
-                self.x.run(["xdotool", "mousemove", str(grip[0] + (left - was_left) * step // 5),
-                            str(grip[1] + (top - was_top) * step // 5)])
-            self.x.run(["xdotool", "mouseup", "1"])
-            # The pointer, left over the main window, is no part of it.
-            self.x.run(["xdotool", "mousemove", "0", "0"])
-        self.assertEventually(lambda: self.x.outer_geometry(window)[:2] == (left, top),
-                              f"the drag from {was_left},{top} to {left},{top} (at {self.x.outer_geometry(window)})")
+    def still_pixels(self, window):
+        shots = [self.x.client_pixels(window)]
+
+        def unchanged():
+            time.sleep(0.1)
+            shots.append(self.x.client_pixels(window))
+            return shots[-1] == shots[-2]
+        self.assertEventually(unchanged, "the main window to stop changing")
+        return shots[-1]
 
     def assertEventuallyValue(self, produce, what):
         values = []

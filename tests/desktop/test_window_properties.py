@@ -62,7 +62,8 @@ class WindowPropertiesTest(DesktopTestCase):
         with self.subTest("ticked, OK"):
             after = self.x.properties(self.configure(ALWAYS_ON_TOP, CONFIGURE_OK))
             self.assertSameExcept(before, after, VOLATILE)
-            self.assertEqual(self.states(after) - self.states(before), {ABOVE})
+            # KWin adds its older name for the same state.
+            self.assertIn(self.states(after) - self.states(before), ({ABOVE}, {ABOVE, "_NET_WM_STATE_STAYS_ON_TOP"}))
             self.assertEqual(self.states(before) - self.states(after), set())
         with self.subTest("unticked, OK"):
             after = self.x.properties(self.configure(ALWAYS_ON_TOP, CONFIGURE_OK))
@@ -73,24 +74,13 @@ class WindowPropertiesTest(DesktopTestCase):
         app = self.app
         self.assertFalse(self.x.net_wm_state(app.main) & SKIP, "the main window has a taskbar entry")
 
-        def close_box(window):
-            # The close box at the right end of the title bar, or, where the
-            # frame takes no synthetic clicks, the window list's Close.
-            if self.x.skip_reason("frame_clicks"):
-                self.x.close_window(window)
-                return
-            left, top, width, _ = self.x.outer_geometry(window)
-            frame_top = self.x.frame_extents(window)[2]
-            self.x.run(["xdotool", "mousemove", str(left + width - 10), str(top + frame_top // 2),
-                        "click", "1"])
-
         # Each dialog is shown once after each way of closing it, and once more.
         dialogs = [
             ("Configure", lambda: app.click(app.wait_window("Quentro"), OPTIONS),
              [("OK", lambda d: app.click(d, CONFIGURE_OK)), ("Cancel", lambda d: app.click(d, CANCEL)),
-              ("close box", close_box)]),
+              ("close box", self.x.click_close_box)]),
             ("About Quentro", lambda: app.click(app.wait_window("Configure"), ABOUT),
-             [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", close_box)]),
+             [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", self.x.click_close_box)]),
         ]
         for title, open_it, closings in dialogs:
             for shown, (how, close) in enumerate(closings + [("nothing", None)], start=1):

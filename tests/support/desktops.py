@@ -63,6 +63,7 @@ CHECKS = {
     "pictures": "the whole screen read through the root window (import -window root, XGetImage)",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
+    "alt_escape": "Alt+Escape left to the program, not a shortcut of the window manager's",
     "input": "xdotool's clicks and keys reaching the program's windows",
     "placement": "the window manager putting a window's outer corner where the program asked",
     "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
@@ -80,6 +81,8 @@ WAYLAND_FRAMES = ("the compositor draws the frames and gets no synthetic clicks:
                   "_NET_MOVERESIZE_WINDOW or a configure request")
 MINIMIZE_OFFERED = ("{0} offers MINIMIZE on every window, dialogs too, whatever the Motif hints say "
                     "(Qt's hints for the dialogs leave minimize out)")
+MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
+                     "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
 
 
@@ -90,12 +93,17 @@ class Desktop:
     # XWayland the suites talk to.
     session = "x11"
 
-    def __init__(self, name, title, packages, skips=None, desktop_name=None):
+    # Where the close box's middle is, in pixels from the frame's right edge.
+    close_box_inset = 10
+
+    def __init__(self, name, title, packages, skips=None, desktop_name=None, close_box_inset=None):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
         self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
+        if close_box_inset is not None:
+            self.close_box_inset = close_box_inset
         self._groups = []                 # (label, Popen), in start order
         self.runtime = self.env = None
         self.start_seconds = None
@@ -492,27 +500,29 @@ DESKTOPS = [
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
-                desktop_name="GNOME",
-                skips={"dialogs_skip_taskbar": "mutter 43 publishes the dialogs' state with SKIP_PAGER but without "
-                                               "SKIP_TASKBAR, although the program sets both before mapping them",
-                       "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
-                                              "close through _NET_CLOSE_WINDOW, which never failed"}),
-    # Without QT_QPA_PLATFORM KWin's Qt may look for a Wayland session.
+                desktop_name="GNOME", close_box_inset=18,
+                skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
+                                              "close through _NET_CLOSE_WINDOW, which never failed",
+                       "alt_escape": MUTTER_ALT_ESCAPE}),
+    # Without QT_QPA_PLATFORM KWin's Qt may look for a Wayland session. Its
+    # compositor is off, as xfwm4's is: on Xvfb it drew windows that had
+    # just been shown again a shade darker for seconds (white as fafafa),
+    # which the checks that read pixels would take for the program's.
     XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
-                extra_env={"QT_QPA_PLATFORM": "xcb"}, desktop_name="KDE",
+                extra_env={"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}, desktop_name="KDE",
                 skips={"dialogs_close_only": MINIMIZE_OFFERED.format("KWin"),
                        "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
                                               "never failed",
-                       "frame_clicks": "Breeze's title bar under kwin_x11 does nothing with xdotool's presses "
-                                       "and drags: move windows through a configure request, close them "
-                                       "through _NET_CLOSE_WINDOW"}),
+                       "frame_clicks": "Breeze fills the title bars of these narrow windows with its buttons (a "
+                                       "press at the middle of Configure's lands on the minimize box): move "
+                                       "windows through a configure request, close them through "
+                                       "_NET_CLOSE_WINDOW"}),
     MutterWayland("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                   ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                    "--wayland-display={socket}"],
                   desktop_name="GNOME",
-                  skips=dict(WAYLAND_COMMON, dialogs_skip_taskbar="mutter 43 publishes the dialogs' state with "
-                                                                  "SKIP_PAGER but without SKIP_TASKBAR")),
+                  skips=WAYLAND_COMMON),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",

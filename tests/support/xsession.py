@@ -254,6 +254,9 @@ class XSession:
     def net_wm_state(self, window):
         return set(re.findall(r"_NET_WM_STATE_\w+", self.prop(window, "_NET_WM_STATE") or ""))
 
+    def focused_window(self):
+        return int(self.run(["xdotool", "getwindowfocus"], check=False).strip() or 0)
+
     def active_window(self):
         return int(self.run(["xdotool", "getactivewindow"], check=False).strip() or 0)
 
@@ -297,7 +300,10 @@ class XSession:
         for attempt in range(3):
             self.run(["xdotool", "windowactivate", str(window)], check=False)
             try:
-                wait_for(lambda: self.active_window() == window, timeout=3, what=f"window {window} to be active")
+                # Active as the window manager says, and holding the keyboard
+                # focus: keys typed next go to it.
+                wait_for(lambda: self.active_window() == window and self.focused_window() == window, timeout=3,
+                         what=f"window {window} to be active")
                 return
             except XSessionError:
                 if attempt == 2:
@@ -367,6 +373,18 @@ class XSession:
                 os.environ["XAUTHORITY"] = saved
         if not self._connection:
             raise XSessionError(f"cannot open display {self.display}")
+
+    def click_close_box(self, window):
+        """Clicks the close box of window's frame; where the frame takes no
+        synthetic clicks, closes it as a window list does."""
+        if self.skip_reason("frame_clicks"):
+            self.close_window(window)
+            return
+        # The frame may come a moment after the window.
+        wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
+        left, top, width, _ = self.outer_geometry(window)
+        self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
+                  str(top + self.frame_extents(window)[2] // 2), "click", "1"])
 
     def close_window(self, window):
         """Asks the window manager to close window, as a taskbar's or window
