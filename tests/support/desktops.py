@@ -184,8 +184,8 @@ class Desktop:
 
     def without_shortcuts(self):
         """Arguments that make the window manager leave every key to the
-        programs; a desktop that cannot be told so says why in its skips
-        ("window_manager_keys")."""
+        programs. One that cannot be told so keeps its shortcuts, and its
+        skips name those that matter to a test ("alt_escape")."""
         return []
 
     def _spawn(self, label, argv, env, pass_fds=(), **kwargs):
@@ -496,7 +496,7 @@ def _descendants(root):
 
 DESKTOPS = [
     Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"],
-                skips={"dialogs_close_only": MINIMIZE_OFFERED.format("openbox")}),
+            skips={"dialogs_close_only": MINIMIZE_OFFERED.format("openbox")}),
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
