@@ -6,7 +6,7 @@
 #include "QtControls.h"
 
 #include "QtBevel.h"
-
+#include "QtControl.h"
 #include "QtEdit.h"
 #include "QtPlatform.h"
 
@@ -28,29 +28,6 @@
 namespace {
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text); }
-
-// What every control does the same way. What a kind of control does not
-// have (a default frame, a tick, a picture, a hint) it ignores.
-template <typename Widget>
-class QtControl : public Widget, public TNativeControl {
-public:
-  QtControl(QWidget* parent, TNativeControlEvents& events) : Widget(parent), events_(events) {}
-
-  void SetBounds(int left, int top, int width, int height) override { this->setGeometry(left, top, width, height); }
-  void SetText(const std::string&) override {}
-  std::string Text() const override { return {}; }
-  void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
-  bool HasFocus() const override { return this->window()->focusWidget() == this; }
-  bool CanFocus() const override {
-    return this->focusPolicy() != Qt::NoFocus && this->isEnabled() && !this->isHidden();
-  }
-  void SetAccessibleName(const std::string& name) override { this->setAccessibleName(Latin1(name)); }
-  TSize TextExtent(int) const override { return {this->width(), this->height()}; }
-  void Click() override {}
-
-protected:
-  TNativeControlEvents& events_;
-};
 
 // Anything Qt calls a button: it reports its clicks, can be clicked, and
 // shows its text as the caption.
@@ -168,9 +145,8 @@ protected:
       // Placed in the screen's own pixels: on a screen scaled by a
       // fraction, a place in the button's pixels can round onto its bevel.
       const double ratio = devicePixelRatioF();
-      const double scale = ratio;
-      const int glyphWidth = std::max(1, qRound(glyph_.width() * scale));
-      const int glyphHeight = std::max(1, qRound(glyph_.height() * scale));
+      const int glyphWidth = std::max(1, qRound(glyph_.width() * ratio));
+      const int glyphHeight = std::max(1, qRound(glyph_.height() * ratio));
       const int shift = down ? qRound(ratio) : 0;
       const QRect at(int(std::floor((width() * ratio - glyphWidth) / 2)) + shift,
                      int(std::floor((height() * ratio - glyphHeight) / 2)) + shift, glyphWidth, glyphHeight);

@@ -27,13 +27,11 @@ constexpr int VerticalMargin = 1;
 
 }  // namespace
 
-QtEdit::QtEdit(QWidget* parent, TNativeControlEvents&) : QWidget(parent) {
+QtEdit::QtEdit(QWidget* parent, TNativeControlEvents& events) : QtControl(parent, events) {
   setFocusPolicy(Qt::ClickFocus);
   setCursor(Qt::IBeamCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
-
-void QtEdit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 // Measured when first needed, so that nothing is measured in a font the box
 // is not going to use; characters are measured as they first appear.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Native.h"
 #include "QtCharacterCells.h"
+#include "QtControl.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,19 +24,12 @@
 // once.
 //
 // It does not edit, scroll, drag text or show a caret.
-class QtEdit final : public QWidget, public TNativeControl {
+class QtEdit final : public QtControl<QWidget> {
 public:
   QtEdit(QWidget* parent, TNativeControlEvents& events);
 
-  void SetBounds(int left, int top, int width, int height) override;
   void SetText(const std::string& text) override;
   std::string Text() const override { return text_; }
-  void SetFocus() override { setFocus(Qt::OtherFocusReason); }
-  bool HasFocus() const override { return window()->focusWidget() == this; }
-  bool CanFocus() const override { return isEnabled() && !isHidden(); }
-  void SetAccessibleName(const std::string& name) override { setAccessibleName(QString::fromLatin1(name)); }
-  TSize TextExtent(int) const override { return {width(), height()}; }
-  void Click() override {}
 
   QString SelectedText() const;
   const QString& Shown() const { return shown_; }
