@@ -13,10 +13,11 @@ void TSpeedButton::Clicked() {
 
 // Only the first face is ever shown: the button is never disabled. The
 // colour of the bitmap's bottom-left pixel is the one the face shows through.
+// The bitmap is read once, when the description names it; the number of
+// faces and the scale only cut and stretch it again.
 void TSpeedButton::ApplyGlyph() {
-  if (glyph_.empty() || numGlyphs_ < 1) return;
-  const TPixmap bitmap = ReadXpm(Resource(glyph_));
-  if (bitmap.Width == 0 || bitmap.Height == 0) return;
+  const TPixmap& bitmap = glyph_;
+  if (numGlyphs_ < 1 || bitmap.Width == 0 || bitmap.Height == 0) return;
   const std::uint32_t transparent = bitmap.At(0, bitmap.Height - 1);
   // Nearest neighbour: each pixel of the face becomes a solid block.
   const int faceWidth = bitmap.Width / numGlyphs_;
@@ -43,7 +44,7 @@ void TSpeedButton::ApplyHint() { Native().SetHint(showHint_ ? hint_ : std::strin
 void TSpeedButton::SetProperty(const std::string& name, const TPropertyValue& value,
                                const TLoadContext& context) {
   if (name == "Glyph") {
-    glyph_ = AsString(value, name);
+    glyph_ = ReadXpm(Resource(AsString(value, name)));
     ApplyGlyph();
   } else if (name == "NumGlyphs") {
     numGlyphs_ = AsInt(value, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Control.h"
+#include "Pixmap.h"
 
 // A flat tool button with a picture. It never takes the focus, so only the
 // mouse uses it; the click fires when the button is released over it. The
@@ -25,7 +26,7 @@ private:
   void ApplyGlyph();
   void ApplyHint();
 
-  std::string glyph_;
+  TPixmap glyph_;
   int numGlyphs_ = 1;
   int scaleMultiplier_ = 1;
   int scaleDivisor_ = 1;
