@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Exceptions.h"
+
 #include <windows.h>
+
+#include <string>
 
 // The one window procedure of the backend. A class T that derives from
 // Win32MessageTarget<T> and has a member HandleMessage(UINT, WPARAM,
@@ -14,6 +18,8 @@
 // It does not decide what a window is for, nor create or paint anything
 // beyond the window itself; and a T whose window may outlive it (the
 // application window, which lasts as long as the process) calls Release.
+// A class or window the system refuses raises EOutOfResources with the
+// system's reason, as any other resource that cannot be had.
 template <typename T>
 class Win32MessageTarget {
 public:
@@ -42,21 +48,23 @@ protected:
     windowClass.hCursor = cursor;
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
+    if (!RegisterClassA(&windowClass)) Refused("window class", name);
     return name;
   }
 
   // A window of a class registered above. Its messages arrive while it is
   // being made, so T must be able to take them by then.
   void Create(const char* className, DWORD exStyle, DWORD style, HWND parent, int left = 0, int top = 0) {
-    CreateWindowExA(exStyle, className, "", style, left, top, 0, 0, parent, nullptr, GetModuleHandleA(nullptr),
-                    static_cast<T*>(this));
+    if (!CreateWindowExA(exStyle, className, "", style, left, top, 0, 0, parent, nullptr, GetModuleHandleA(nullptr),
+                         static_cast<T*>(this)))
+      Refused("window", className);
   }
 
   // One of the system's controls, its messages passing through T first.
   void CreateSubclassed(const char* systemClass, DWORD exStyle, DWORD style, HWND parent) {
     hwnd_ = CreateWindowExA(exStyle, systemClass, "", style, 0, 0, 0, 0, parent, nullptr,
                             GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd_) Refused("window", systemClass);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<T*>(this)));
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
@@ -85,6 +93,17 @@ protected:
   }
 
 private:
+  [[noreturn]] static void Refused(const char* what, const char* name) {
+    const DWORD error = GetLastError();
+    char reason[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                   sizeof reason, nullptr);
+    std::string message = std::string("Cannot create the ") + what + " " + name + ": " + reason;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+      message.pop_back();
+    throw EOutOfResources(message);
+  }
+
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
       T* created = static_cast<T*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
