@@ -1,17 +1,11 @@
 // Quentro, a small stopwatch that counts tenths of a second.
 
-#include "AboutBoxUnit.h"
 #include "Application.h"
-#include "ConfigBoxUnit.h"
-#include "MainUnit.h"
+#include "Startup.h"
 
 int main() {
   return RunProgram([] {
-    Application->Initialize();
-    Application->SetTitle("Quentro 0.9");
-    Application->CreateForm(MainForm);
-    Application->CreateForm(ConfigDialog);
-    Application->CreateForm(AboutBox);
+    CreateTheWindows();
     Application->Run();
   });
 }

@@ -21,16 +21,9 @@ protected:
     ASSERT_TRUE(WaitUntil([] { return Application->ActiveForm() == MainForm; }));
   }
 
-  void TearDown() override {
-    Application->Finish();
-    SetSystemTimersRunOut(false);
-  }
+  void TearDown() override { EndTheProgram(); }
 
   static std::string Display() { return MainForm->TimeDisplayEdit->Text(); }
-
-  static void DeliverTimerEvents(int events) {
-    for (int i = 0; i < events; ++i) DeliverTimerEvent(*MainForm->Timer1);
-  }
 
   static bool Active(TForm* form) {
     return WaitUntil([form] { return Application->ActiveForm() == form && IsActiveWindow(*form); });

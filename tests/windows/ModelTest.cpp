@@ -172,7 +172,7 @@ class ModelTest : public QObject {
 
 private slots:
   void init() { StartProgram(); }
-  void cleanup() { EndProgram(); }
+  void cleanup() { EndTheProgram(); }
 
   void randomUseAlwaysShowsTheModelsTime() {
     const std::uint64_t seed = SeedFromEnvironment();

@@ -4,6 +4,7 @@
 
 #include "WindowsTestSupport.h"
 
+#include "DesignedGeometry.h"
 #include "QtPlatformChoice.h"
 #include "Scaling.h"
 
@@ -24,14 +25,15 @@ TUndescribedForm* Undescribed = nullptr;
 
 void CreateBrokenForm() {
   Application->Initialize();
-  Application->SetTitle("Quentro 0.9");
+  Application->SetTitle(ApplicationTitle);
   Application->CreateForm(Undescribed);
   Application->Run();
 }
 
-struct Geometry {
+struct Placed {
+  const char* Form;
+  const char* Name;
   TControl* Control;
-  QRect Designed;
 };
 
 }  // namespace
@@ -40,7 +42,7 @@ class StartupTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void cleanup() { EndProgram(); }
+  void cleanup() { EndTheProgram(); }
 
   void waylandSessionsRunThroughXWhereverThereIsX_data() {
     QTest::addColumn<QString>("requested");
@@ -94,27 +96,33 @@ private slots:
       return QRect(MulDiv(r.x(), textHeight, 13), MulDiv(r.y(), textHeight, 13), MulDiv(r.width(), textHeight, 13),
                    MulDiv(r.height(), textHeight, 13));
     };
-    const std::vector<Geometry> controls = {
-        {MainForm->SpeedButton1, {103, 5, 21, 21}},     {MainForm->TimeDisplayEdit, {5, 5, 92, 21}},
-        {MainForm->StartStopButton, {5, 30, 59, 25}},   {MainForm->ResetButton, {67, 30, 57, 25}},
-        {ConfigDialog->AlwaysOnTopCheck, {8, 8, 89, 17}}, {ConfigDialog->OKButton, {7, 36, 26, 25}},
-        {ConfigDialog->CancelButton, {35, 36, 42, 25}}, {ConfigDialog->AboutButton, {80, 36, 42, 25}},
-        {AboutBox->Panel1, {8, 8, 169, 81}},            {AboutBox->ProgramIcon, {8, 8, 64, 64}},
-        {AboutBox->OKButton, {53, 94, 75, 25}}};
-    for (const Geometry& g : controls) QCOMPARE(WidgetOf(g.Control)->geometry(), scaled(g.Designed));
+    const std::vector<Placed> controls = {
+        {"MainForm", "SpeedButton1", MainForm->SpeedButton1},
+        {"MainForm", "TimeDisplayEdit", MainForm->TimeDisplayEdit},
+        {"MainForm", "StartStopButton", MainForm->StartStopButton},
+        {"MainForm", "ResetButton", MainForm->ResetButton},
+        {"ConfigDialog", "AlwaysOnTopCheck", ConfigDialog->AlwaysOnTopCheck},
+        {"ConfigDialog", "OKButton", ConfigDialog->OKButton},
+        {"ConfigDialog", "CancelButton", ConfigDialog->CancelButton},
+        {"ConfigDialog", "AboutButton", ConfigDialog->AboutButton},
+        {"AboutBox", "Panel1", AboutBox->Panel1},
+        {"AboutBox", "ProgramIcon", AboutBox->ProgramIcon},
+        {"AboutBox", "OKButton", AboutBox->OKButton}};
+    for (const Placed& c : controls)
+      QCOMPARE(WidgetOf(c.Control)->geometry(), scaled(DesignedControl(c.Form, c.Name)));
 
-    QCOMPARE(WindowOf(MainForm)->size(), scaled({0, 0, 128, 59}).size());
-    QCOMPARE(WindowOf(ConfigDialog)->size(), scaled({0, 0, 130, 62}).size());
-    QCOMPARE(WindowOf(AboutBox)->size(), scaled({0, 0, 182, 121}).size());
+    const std::vector<std::pair<const char*, TForm*>> windows = {
+        {"MainForm", MainForm}, {"ConfigDialog", ConfigDialog}, {"AboutBox", AboutBox}};
+    for (const auto& [name, form] : windows) QCOMPARE(WindowOf(form)->size(), scaled(DesignedWindow(name)).size());
     // The places scale too, so that the windows still lie side by side.
-    QCOMPARE(WindowOf(MainForm)->pos(), scaled({211, 128, 0, 0}).topLeft());
-    QCOMPARE(WindowOf(ConfigDialog)->pos(), scaled({364, 138, 0, 0}).topLeft());
+    QCOMPARE(WindowOf(MainForm)->pos(), scaled(DesignedWindow("MainForm")).topLeft());
+    QCOMPARE(WindowOf(ConfigDialog)->pos(), scaled(DesignedWindow("ConfigDialog")).topLeft());
     QCOMPARE(WidgetOf(ConfigDialog->OKButton)->font().pixelSize(), MulDiv(11, dpi, 96));
 
     // Labels size themselves to their text, from their designed place.
     for (TLabel* label : {AboutBox->ProductName, AboutBox->Comments, AboutBox->Copyright, AboutBox->Version}) {
       QWidget* w = WidgetOf(label);
-      QCOMPARE(w->x(), MulDiv(80, textHeight, 13));
+      QCOMPARE(w->x(), scaled(DesignedControl("AboutBox", label->Name)).x());
       QCOMPARE(w->height() % textHeight, 0);
       QVERIFY(w->width() >= QFontMetrics(w->font()).horizontalAdvance(qobject_cast<QLabel*>(w)->text()));
     }

@@ -47,7 +47,7 @@ private slots:
     Count(25);
     QGuiApplication::clipboard()->setText("marker");
   }
-  void cleanup() { EndProgram(); }
+  void cleanup() { EndTheProgram(); }
 
   void selectingAndCopying_data() {
     QTest::addColumn<QString>("gesture");

@@ -1,15 +1,10 @@
 #pragma once
 
 // Helpers for the window tests that only Qt has, on Qt's offscreen
-// platform: the program's windows built the way the entry block builds
-// them, and their widgets reached directly.
+// platform: the program started as in every backend's tests, waited for in
+// QtTest's way, and its widgets reached directly.
 
-#include "AboutBoxUnit.h"
-#include "Application.h"
-#include "ConfigBoxUnit.h"
-#include "MainUnit.h"
 #include "StartTheProgram.h"
-#include "TestDriver.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -24,15 +19,4 @@ inline QWidget* WindowOf(TForm* form) { return dynamic_cast<QWidget*>(&form->Nat
 inline void StartProgram() {
   StartTheProgram();
   QTRY_VERIFY(Application->ActiveForm() == MainForm);
-}
-
-inline void EndProgram() {
-  Application->Finish();
-  TestDriver::SetSystemTimersRunOut(false);
-}
-
-// Expiries of the main window's timer, each its own timer event: dropped,
-// as the system drops them, while the stopwatch is stopped.
-inline void DeliverTimerEvents(int events) {
-  for (int i = 0; i < events; ++i) TestDriver::DeliverTimerEvent(*MainForm->Timer1);
 }
