@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 TApplication instance;
@@ -107,7 +108,7 @@ void TApplication::FormActivated(TForm* form) {
   form->Activate();
 }
 
-void TApplication::FormHidden(TForm* form) {
+void TApplication::FormHiding(TForm* form) {
   if (form != activeForm_) return;
   TForm* successor = nullptr;
   for (TForm* candidate : recent_) {
@@ -122,6 +123,47 @@ void TApplication::FormHidden(TForm* form) {
   else activeForm_ = nullptr;
 }
 
+void TApplication::FormMinimizedChanged(TForm* form, bool minimized) {
+  if (form != mainForm_) {
+    // A dialog has no taskbar entry to come back by: where the windowing
+    // system minimizes one on its own, the program goes as a whole.
+    if (minimized && mainForm_ && !minimized_) mainForm_->NativeWindow().Minimize();
+    return;
+  }
+  if (minimized == minimized_) return;
+  minimized_ = minimized;
+  if (minimized) {
+    comingBack_.clear();
+    for (TForm* dialog : forms_) {
+      if (dialog == mainForm_ || !dialog->Visible()) continue;
+      hiddenByMinimizing_.push_back(dialog);
+      dialog->NativeWindow().Hide();
+    }
+    return;
+  }
+  // The main window, which the taskbar brought back, keeps the activation
+  // once the dialogs are on the screen again, whatever the window manager
+  // makes of them: some give every window they show the activation.
+  comingBack_ = std::exchange(hiddenByMinimizing_, {});
+  if (comingBack_.empty()) {
+    ActivateAfterRestoring();
+    return;
+  }
+  // A copy: a backend may say at once that a window is on the screen.
+  for (TForm* dialog : std::vector<TForm*>(comingBack_)) dialog->NativeWindow().ShowInactive();
+}
+
+void TApplication::FormShownOnScreen(TForm* form) {
+  const auto back = std::find(comingBack_.begin(), comingBack_.end(), form);
+  if (back == comingBack_.end()) return;
+  comingBack_.erase(back);
+  if (comingBack_.empty()) ActivateAfterRestoring();
+}
+
+void TApplication::ActivateAfterRestoring() {
+  if (mainForm_ && mainForm_->Visible()) mainForm_->NativeWindow().BringToFrontAndActivate();
+}
+
 void TApplication::Finish() {
   for (TForm* form : forms_)
     if (form->Visible()) form->NativeWindow().Hide();
@@ -133,6 +175,9 @@ void TApplication::Finish() {
   activeForm_ = nullptr;
   started_ = false;
   terminated_ = false;
+  minimized_ = false;
+  hiddenByMinimizing_.clear();
+  comingBack_.clear();
 }
 
 namespace {

@@ -20,6 +20,8 @@ class TForm;
 // It also keeps the program's activation: which form is the program's
 // active one (OnActivate fires only when that changes), and which form takes
 // over when the active one hides (one that is not top-most, if there is one).
+// And it minimizes the program as a whole: the open dialogs go with the
+// main form and come back with it, the main form active.
 class TApplication : public TComponent {
 public:
   TApplication();
@@ -60,7 +62,9 @@ public:
 
   // Bookkeeping called by the forms.
   void FormActivated(TForm* form);
-  void FormHidden(TForm* form);
+  void FormHiding(TForm* form);
+  void FormMinimizedChanged(TForm* form, bool minimized);
+  void FormShownOnScreen(TForm* form);
 
   // The exit procedure: hide all, hints off, free the forms last-created
   // first. Run calls it; tests call it to start afresh.
@@ -69,6 +73,7 @@ public:
 private:
   void StartPlatform();
   void Adopt(TForm* form);
+  void ActivateAfterRestoring();
   void UpdateTaskbarEntry();
 
   std::string title_;
@@ -78,6 +83,9 @@ private:
   std::vector<TForm*> recent_;    // most recently active first
   bool started_ = false;
   bool terminated_ = false;
+  bool minimized_ = false;
+  std::vector<TForm*> hiddenByMinimizing_;
+  std::vector<TForm*> comingBack_;  // shown again, not yet on the screen
 };
 
 extern TApplication* const Application;

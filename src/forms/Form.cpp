@@ -21,11 +21,13 @@ bool TForm::Visible() const { return native_->Visible(); }
 void TForm::Show() {
   if (!native_->Visible()) {
     if (!shownBefore_) {
-      if (position_ == poScreenCenter) {
-        const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), native_->OuterSize());
-        Left = centre.X;
-        Top = centre.Y;
-      }
+      // The first placing is on the primary monitor, wherever that lies on
+      // the screen; later the window is where the user left it.
+      const TRect primary = NativePlatform().PrimaryScreen();
+      const TPoint place = position_ == poScreenCenter ? CentredPosition(primary, native_->OuterSize())
+                                                       : OnPrimaryScreen(primary, {Left, Top});
+      Left = place.X;
+      Top = place.Y;
       PlaceInWorkArea();
     }
     shownBefore_ = true;
@@ -53,15 +55,24 @@ void TForm::NativeFrameKnown() {
 
 void TForm::Hide() {
   if (!native_->Visible()) return;
+  // The activation is handed on while this window still holds it: a window
+  // manager that sees the active window go first passes the activation on
+  // by rules of its own, and may do so after the program has asked.
+  Application->FormHiding(this);
   native_->Hide();
-  Application->FormHidden(this);
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
   if (style == formStyle_) return;
   formStyle_ = style;
   native_->SetStayOnTop(style == fsStayOnTop);
-  if (native_->Visible()) native_->BringToFrontAndActivate();
+  if (!native_->Visible()) return;
+  native_->BringToFrontAndActivate();
+  // The window is the program's active one from here on, as a window made
+  // again by the system would be at once, even where the windowing system
+  // says so only later: a dialog hidden next must not hand the activation
+  // to another window meanwhile.
+  Application->Guard([this] { Application->FormActivated(this); });
 }
 
 TControl* TForm::ActiveControl() const {
@@ -167,8 +178,21 @@ void TForm::NativeCloseRequested() {
   });
 }
 
+void TForm::NativeMinimizedChanged(bool minimized) {
+  Application->Guard([&] { Application->FormMinimizedChanged(this, minimized); });
+}
+
+void TForm::NativeShownOnScreen() {
+  Application->Guard([this] { Application->FormShownOnScreen(this); });
+}
+
 void TForm::NativeFocusChanged() {
   Application->Guard([this] { UpdateDefaultFrames(); });
+}
+
+// With nothing focused, the first tab stop is the next one.
+void TForm::NativeFocusWanted() {
+  Application->Guard([this] { SelectNext(true); });
 }
 
 void TForm::ApplyFont() {

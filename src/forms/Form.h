@@ -77,7 +77,10 @@ protected:
   void NativeActivated() override;
   void NativeCloseRequested() override;
   void NativeFocusChanged() override;
+  void NativeFocusWanted() override;
   void NativeFrameKnown() override;
+  void NativeMinimizedChanged(bool minimized) override;
+  void NativeShownOnScreen() override;
 
 private:
   friend class TApplication;

@@ -57,9 +57,19 @@ public:
   virtual bool NativeKey(TNativeKey key, TShiftState shift) = 0;
   // The focus moved to another control of the window.
   virtual void NativeFocusChanged() = 0;
+  // The window became active with no control of its own focused (its first
+  // activation): the form gives the focus to one.
+  virtual void NativeFocusWanted() = 0;
   // The frame the window manager put around the window became known after
   // it was shown, so the window's outer size may differ from the estimate.
   virtual void NativeFrameKnown() = 0;
+  // The window was minimized, or brought back from it, by the windowing
+  // system: a taskbar, the window's frame or its window menu.
+  virtual void NativeMinimizedChanged(bool minimized) = 0;
+  // The windowing system has put the window on the screen after a showing:
+  // what it does with a window it shows (gives it the activation, say) it
+  // has done by now.
+  virtual void NativeShownOnScreen() = 0;
 
 protected:
   ~TNativeWindowEvents() = default;
@@ -124,6 +134,11 @@ public:
   virtual void ShowNormal() = 0;
   virtual void ShowMaximized() = 0;
   virtual void ShowMinimizedWithoutActivation() = 0;
+  // Shown again where it was, not minimized, leaving the activation where
+  // it is.
+  virtual void ShowInactive() = 0;
+  // Minimized as the windowing system's own command minimizes it.
+  virtual void Minimize() = 0;
   virtual void Hide() = 0;
   virtual bool Visible() const = 0;
   virtual void BringToFrontAndActivate() = 0;
@@ -156,8 +171,11 @@ public:
   virtual void OnEndSession(std::function<void()> end, std::function<void()> endNow) = 0;
   // A stop-icon box with one OK, modal to all of the program's windows.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
-  virtual TSize ScreenSize() const = 0;
-  // The part of the primary screen that windows may cover: the screen
+  // The primary monitor, in screen pixels. Its top-left corner need not be
+  // the screen's: the designed places and the centre of the screen are the
+  // primary monitor's.
+  virtual TRect PrimaryScreen() const = 0;
+  // The part of the primary monitor that windows may cover: the monitor
   // without the taskbar or panels, in screen pixels.
   virtual TRect WorkArea() const = 0;
   virtual int PixelsPerInch() const = 0;

@@ -10,8 +10,14 @@ int MulDiv(int value, int multiplier, int divisor) {
   return static_cast<int>(rounded);
 }
 
-TPoint CentredPosition(TSize screen, TSize window) {
-  return {std::max(0, (screen.Width - window.Width) / 2), std::max(0, (screen.Height - window.Height) / 2)};
+TPoint OnPrimaryScreen(TRect primary, TPoint designed) {
+  return {primary.Left + designed.X, primary.Top + designed.Y};
+}
+
+TPoint CentredPosition(TRect monitor, TSize window) {
+  const int width = monitor.Right - monitor.Left, height = monitor.Bottom - monitor.Top;
+  return {monitor.Left + std::max(0, (width - window.Width) / 2),
+          monitor.Top + std::max(0, (height - window.Height) / 2)};
 }
 
 TPoint FitIntoWorkArea(TPoint place, TSize window, TRect workArea) {

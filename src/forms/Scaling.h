@@ -9,9 +9,14 @@
 // away from zero.
 int MulDiv(int value, int multiplier, int divisor);
 
-// Where a window of the given outer size sits centred on the screen; a
-// window larger than the screen starts at 0 on that axis, never below.
-TPoint CentredPosition(TSize screen, TSize window);
+// Where a window designed at a place relative to the primary monitor's
+// top-left corner goes on the screen.
+TPoint OnPrimaryScreen(TRect primary, TPoint designed);
+
+// Where a window of the given outer size sits centred on the monitor; a
+// window larger than the monitor starts at its edge on that axis, never
+// beyond.
+TPoint CentredPosition(TRect monitor, TSize window);
 
 // Where a window of the given outer size goes so that it lies inside the
 // work area: moved just enough, and when it is larger than the area, with

@@ -161,7 +161,7 @@ TPoint MovedAside(TForm& form) {
 TEST_F(DialogBehaviour, AboutBoxIsCentredOnceKeepsItsKeysAndComesBackWhereItWasLeft) {
   OpenConfigure();
   OpenAbout();
-  const TPoint centre = CentredPosition(NativePlatform().ScreenSize(), AboutBox->NativeWindow().OuterSize());
+  const TPoint centre = CentredPosition(NativePlatform().PrimaryScreen(), AboutBox->NativeWindow().OuterSize());
   EXPECT_EQ(WindowPosition(*AboutBox).X, centre.X);
   EXPECT_EQ(WindowPosition(*AboutBox).Y, centre.Y);
   EXPECT_TRUE(AboutBox->OKButton->Focused());
@@ -222,6 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
                                []() -> TForm* { return AboutBox; }}),
     [](const ::testing::TestParamInfo<TOpening>& info) { return std::string(info.param.name); });
 
+// OK that changes the style after the user went from the About box back to
+// the Configure dialog: the main window is active once the dialog hides,
+// not the About box the program last handed the activation to.
+TEST_F(DialogBehaviour, OkThatChangesTheStyleLeavesTheMainWindowActiveAfterAVisitToTheAboutBox) {
+  for (const TFormStyle style : {fsStayOnTop, fsNormal}) {
+    SCOPED_TRACE(style == fsStayOnTop ? "ticked" : "unticked");
+    OpenConfigure();
+    OpenAbout();
+    Click(*ConfigDialog->AlwaysOnTopCheck);
+    ASSERT_TRUE(Active(ConfigDialog));
+    Click(*ConfigDialog->OKButton);
+    EXPECT_EQ(MainForm->FormStyle(), style);
+    EXPECT_FALSE(ConfigDialog->Visible());
+    EXPECT_TRUE(AboutBox->Visible());
+    EXPECT_TRUE(Active(MainForm));
+    // And it stays so: nothing hands the activation on afterwards.
+    ProcessEvents(200);
+    EXPECT_EQ(Application->ActiveForm(), MainForm);
+    EXPECT_TRUE(IsActiveWindow(*MainForm));
+    Click(*AboutBox->OKButton);
+    ASSERT_TRUE(WaitUntil([] { return !AboutBox->Visible(); }));
+  }
+}
+
 TEST_F(DialogBehaviour, HidingTheActiveDialogPrefersAWindowThatIsNotTopMost) {
   MainForm->SetFormStyle(fsStayOnTop);
   ASSERT_TRUE(WaitUntil([] { return Application->ActiveForm() == MainForm; }));
@@ -231,6 +255,41 @@ TEST_F(DialogBehaviour, HidingTheActiveDialogPrefersAWindowThatIsNotTopMost) {
   ASSERT_TRUE(Active(ConfigDialog));
   Click(*ConfigDialog->CancelButton);
   EXPECT_TRUE(Active(AboutBox));
+}
+
+}  // namespace
+
+namespace {
+
+// The windows' first places on a primary monitor that is not at the
+// screen's top-left corner, as a laptop's panel right of a larger monitor:
+// the designed places and the centre are the primary monitor's, so each
+// window opens where it opens on a primary monitor at the corner, moved
+// with the monitor.
+TEST_F(DialogBehaviour, FirstPlacesAreOnThePrimaryMonitorWhereverItLies) {
+  const auto firstPlaces = [] {
+    OpenConfigure();
+    OpenAbout();
+    return std::vector<TPoint>{WindowPosition(*MainForm), WindowPosition(*ConfigDialog), WindowPosition(*AboutBox)};
+  };
+  const std::vector<TPoint> atTheCorner = firstPlaces();
+  const TRect screen = NativePlatform().PrimaryScreen();
+  EndTheProgram();
+
+  const TPoint moved{screen.Left + 1920, screen.Top + 200};
+  SetPrimaryScreenAt(moved);
+  StartTheProgram();
+  ASSERT_TRUE(WaitUntil([] { return Application->ActiveForm() == MainForm; }));
+  const std::vector<TPoint> elsewhere = firstPlaces();
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "main window" : "Configure dialog");
+    EXPECT_EQ(elsewhere[i].X, atTheCorner[i].X + 1920);
+    EXPECT_EQ(elsewhere[i].Y, atTheCorner[i].Y + 200);
+  }
+  const TPoint centre = CentredPosition(NativePlatform().PrimaryScreen(), AboutBox->NativeWindow().OuterSize());
+  EXPECT_EQ(elsewhere[2].X, centre.X);
+  EXPECT_EQ(elsewhere[2].Y, centre.Y);
+  EXPECT_EQ(elsewhere[2].X, atTheCorner[2].X + 1920);
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ Qt::Key QtKey(TTestKey key) {
 
 void Click(TControl& control) {
   auto* widget = dynamic_cast<QWidget*>(&control.Native());
+  // A press in a window that is not active activates it first: the window
+  // manager's part of a click, which the offscreen platform has no one for.
+  QWidget* window = widget->window();
+  if (!window->isActiveWindow()) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) throw std::runtime_error("the clicked window did not become active");
+  }
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
@@ -74,8 +81,12 @@ void ProcessEvents(int milliseconds) { QTest::qWait(milliseconds); }
 
 bool IsActiveWindow(const TForm& form) { return WindowOf(form)->isActiveWindow(); }
 
+// The native window's own stacking, not the widget's record of what it was
+// asked: the backend changes the window in place, and a widget whose flags
+// were set without its window would pass here wrongly otherwise.
 bool IsTopMost(const TForm& form) {
-  return WindowOf(form)->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  const QWindow* window = WindowOf(form)->windowHandle();
+  return window && window->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 TPoint WindowPosition(const TForm& form) {

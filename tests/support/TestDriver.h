@@ -31,6 +31,11 @@ void PressKey(TForm& form, TTestKey key, TShiftState shift = {});
 void DeliverTimerEvent(TTimer& timer);
 // From now on, until told otherwise, the system has no timer left to give.
 void SetSystemTimersRunOut(bool runOut);
+// From now on, until reset, the primary monitor of the screen's size lies
+// with its top-left corner there (a laptop's panel right of a larger
+// monitor, say), its work area moved with it.
+void SetPrimaryScreenAt(TPoint topLeft);
+void ResetPrimaryScreen();
 // The window's close box, or the system menu's Close.
 void Close(TForm& form);
 

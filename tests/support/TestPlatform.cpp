@@ -36,26 +36,47 @@ public:
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     backend_.ShowErrorBox(caption, text);
   }
-  TSize ScreenSize() const override { return backend_.ScreenSize(); }
-  TRect WorkArea() const override { return backend_.WorkArea(); }
+  // A primary monitor of the test's own: the screen and its work area
+  // moved to where the test put the monitor.
+  TRect PrimaryScreen() const override { return Moved(backend_.PrimaryScreen()); }
+  TRect WorkArea() const override { return Moved(backend_.WorkArea()); }
   int PixelsPerInch() const override { return backend_.PixelsPerInch(); }
   TShowCommand StartupShowCommand() const override { return backend_.StartupShowCommand(); }
   std::string ProgramFileName() const override { return backend_.ProgramFileName(); }
   void Shutdown() override { backend_.Shutdown(); }
 
+  TPoint primaryAt;
+  bool primaryMoved = false;
+
 private:
+  TRect Moved(TRect r) const {
+    if (!primaryMoved) return r;
+    const TRect screen = backend_.PrimaryScreen();
+    const int dx = primaryAt.X - screen.Left, dy = primaryAt.Y - screen.Top;
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  }
+
   TNativePlatform& backend_ = BackendPlatform();
 };
 
-}  // namespace
-
-TNativePlatform& NativePlatform() {
+Platform& TheTestPlatform() {
   static Platform platform;
   return platform;
 }
 
+}  // namespace
+
+TNativePlatform& NativePlatform() { return TheTestPlatform(); }
+
 namespace TestDriver {
 void SetSystemTimersRunOut(bool runOut) { timersRunOut = runOut; }
+
+void SetPrimaryScreenAt(TPoint topLeft) {
+  TheTestPlatform().primaryAt = topLeft;
+  TheTestPlatform().primaryMoved = true;
+}
+
+void ResetPrimaryScreen() { TheTestPlatform().primaryMoved = false; }
 }  // namespace TestDriver
 
 namespace TestPlatform {

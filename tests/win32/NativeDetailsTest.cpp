@@ -120,7 +120,10 @@ public:
   void NativeCloseRequested() override {}
   bool NativeKey(TNativeKey, TShiftState) override { return false; }
   void NativeFocusChanged() override {}
+  void NativeFocusWanted() override {}
   void NativeFrameKnown() override {}
+  void NativeMinimizedChanged(bool) override {}
+  void NativeShownOnScreen() override {}
 };
 
 TEST(NativeFont, EverySizeTheScreenAsksForComesAtThatSize) {

@@ -170,9 +170,9 @@ public:
     box.exec();
   }
 
-  TSize ScreenSize() const override {
+  TRect PrimaryScreen() const override {
     const QRect r = QGuiApplication::primaryScreen()->geometry();
-    return {r.width(), r.height()};
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   }
 
   TRect WorkArea() const override {

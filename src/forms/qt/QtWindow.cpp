@@ -32,10 +32,11 @@ void QtWindow::SetTaskbarEntry(const std::string& title, const TPixmap& icon) {
 
 void QtWindow::SetFrame(TWindowFrame frame) {
   // A caption and a close box only: no minimize or maximize box, and a
-  // window that cannot be resized. The dialogs are ordinary top-level
-  // windows to the window manager too: one marked as a dialog, or as
-  // transient, is kept above every window of the program, and a main window
-  // that stays on top must cover the part of a dialog dragged beneath it.
+  // window that cannot be resized (the frame is described again at every
+  // showing: see DescribeFrame). The dialogs are top-level windows of their
+  // own to the window manager: one marked as a dialog, or as transient, is
+  // kept above every window of the program, and a main window that stays
+  // on top must cover the part of a dialog dragged beneath it.
   dialog_ = frame == TWindowFrame::Dialog;
   const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -84,26 +85,56 @@ TSize QtWindow::OuterSize() const {
   return {width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom()};
 }
 
-void QtWindow::ShowNormal() {
+// What the window manager reads at the mapping, given again at every
+// showing: it forgets a hidden window's state, and Qt writes its own frame
+// description whenever the window's flags change.
+void QtWindow::PrepareShowing() {
   // A dialog is no program of its own: the taskbar and the pager list only
-  // the main window. The window manager forgets the state when the window
-  // is hidden, so it is given again at every showing.
+  // the main window.
   if (dialog_) QtX11::SkipTaskbarAndPager(winId());
+  QtX11::DescribeFrame(winId(), dialog_);
   CountSizeStepsFromOwnSize();
+  // The native window says when the windowing system has put it on the
+  // screen: it is exposed.
+  if (!awaitingScreen_) windowHandle()->installEventFilter(this);
+  awaitingScreen_ = true;
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == windowHandle() && e->type() == QEvent::Expose && awaitingScreen_ && windowHandle()->isExposed()) {
+    awaitingScreen_ = false;
+    windowHandle()->removeEventFilter(this);
+    events_.NativeShownOnScreen();
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void QtWindow::ShowNormal() {
+  PrepareShowing();
   show();
 }
 
 void QtWindow::ShowMaximized() {
-  CountSizeStepsFromOwnSize();
+  PrepareShowing();
   showMaximized();
 }
 
 void QtWindow::ShowMinimizedWithoutActivation() {
-  CountSizeStepsFromOwnSize();
+  PrepareShowing();
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   showMinimized();
   setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
+
+void QtWindow::ShowInactive() {
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  PrepareShowing();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void QtWindow::Minimize() { showMinimized(); }
 
 void QtWindow::Hide() { hide(); }
 
@@ -129,7 +160,10 @@ void QtWindow::SetStayOnTop(bool on) {
   // only told, so that the two agree.
   const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
   overrideWindowFlags(flags);
-  if (QWindow* window = windowHandle()) window->setFlags(flags);
+  if (QWindow* window = windowHandle()) {
+    window->setFlags(flags);
+    QtX11::DescribeFrame(winId(), dialog_);
+  }
 }
 
 std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,
@@ -154,6 +188,13 @@ bool QtWindow::event(QEvent* e) {
     }
   }
   return QWidget::event(e);
+}
+
+void QtWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || isMinimized() == minimized_) return;
+  minimized_ = isMinimized();
+  events_.NativeMinimizedChanged(minimized_);
 }
 
 void QtWindow::closeEvent(QCloseEvent* e) {

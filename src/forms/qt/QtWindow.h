@@ -21,6 +21,8 @@ public:
   void ShowNormal() override;
   void ShowMaximized() override;
   void ShowMinimizedWithoutActivation() override;
+  void ShowInactive() override;
+  void Minimize() override;
   void Hide() override;
   bool Visible() const override;
   // Whether the window is one of the program's dialogs rather than its main window.
@@ -32,6 +34,8 @@ public:
 
 protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool focusNextPrevChild(bool next) override;
@@ -39,7 +43,10 @@ protected:
 private:
   TNativeWindowEvents& events_;
   void CountSizeStepsFromOwnSize();
+  void PrepareShowing();
 
   bool dialog_ = false;
   bool frameKnown_ = false;
+  bool minimized_ = false;
+  bool awaitingScreen_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,27 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   free(reply);
   return atom;
+}
+
+// The name the running window manager gives itself on its check window.
+std::string WindowManagerName(xcb_connection_t* connection) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  xcb_window_t manager = XCB_WINDOW_NONE;
+  if (reply && xcb_get_property_value_length(reply) == 4)
+    manager = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+  free(reply);
+  if (manager == XCB_WINDOW_NONE) return {};
+  reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"), 0, 64),
+      nullptr);
+  std::string name;
+  if (reply) name.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+  free(reply);
+  return name;
 }
 
 }  // namespace
@@ -38,6 +60,38 @@ void SkipTaskbarAndPager(WId window) {
                                Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
                       Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+}
+
+void DescribeFrame(WId window, bool dialog) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* connection = x11->connection();
+  // The Motif hints keep what a window manager may do (the functions) apart
+  // from what it draws (the decorations); Qt ties a minimize function to a
+  // minimize box, and a close box to the window menu, whose box shows the
+  // icon. Window managers that draw their boxes from the functions show
+  // the main window's minimize box anyway: being minimized from the
+  // taskbar matters more.
+  enum : std::uint32_t { FunctionsGiven = 1, DecorationsGiven = 2 };
+  enum : std::uint32_t { Move = 4, Minimize = 8, Close = 32 };
+  enum : std::uint32_t { Border = 2, Title = 8, Menu = 16 };
+  const std::uint32_t hints[5] = {FunctionsGiven | DecorationsGiven,
+                                  dialog ? Move | Close : Move | Minimize | Close,
+                                  dialog ? Border | Title : Border | Title | Menu, 0, 0};
+  const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), motif, motif, 32, 5,
+                      hints);
+  // KWin offers minimizing on every normal window whatever the hints say,
+  // and on no utility window; so to KWin a dialog is a utility window, one
+  // the user keeps open beside the main window. Not to the others: mutter
+  // and xfwm4 keep utility windows above the other windows of the program,
+  // where a main window that stays on top could no longer cover them.
+  if (dialog && WindowManagerName(connection) == "KWin") {
+    const xcb_atom_t utility = Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
+  }
+  xcb_flush(connection);
 }
 
 void FocusOwnWindow(WId window) {

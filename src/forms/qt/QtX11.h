@@ -19,4 +19,12 @@ void SkipTaskbarAndPager(WId window);
 // once, as a program that has the focus may.
 void FocusOwnWindow(WId window);
 
+// Tells the window manager what it may do with a window and what to draw
+// on its frame. The main window can be moved, minimized (a taskbar does
+// that for the whole program) and closed; its frame carries the title, the
+// icon and the close box, and no minimize or maximize box. A dialog can be
+// moved and closed; its frame carries the title and the close box only.
+// Given before the window is mapped.
+void DescribeFrame(WId window, bool dialog);
+
 }  // namespace QtX11

@@ -27,6 +27,9 @@ public:
   // Minimizes the whole program to its taskbar entry without activating it;
   // restoring the entry later shows `window` and activates it.
   void MinimizeWithoutActivation(HWND window);
+  // Minimizes the whole program to its taskbar entry, as the entry's own
+  // Minimize does.
+  void Minimize();
 
   // While quiet, activation that Windows hands to this window is not
   // passed on to the program's last active form.
@@ -36,7 +39,6 @@ public:
 private:
   friend class Win32MessageTarget<Win32Application>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void Minimize();
   void Restore();
 
   HICON bigIcon_ = nullptr;

@@ -47,14 +47,12 @@ public:
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   }
 
-  TSize ScreenSize() const override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+  // Windows puts the primary monitor's top-left corner at 0,0.
+  TRect PrimaryScreen() const override { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
   TRect WorkArea() const override {
     RECT area{};
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
-      const TSize screen = ScreenSize();
-      return {0, 0, screen.Width, screen.Height};
-    }
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return PrimaryScreen();
     return {area.left, area.top, area.right, area.bottom};
   }
 
@@ -129,6 +127,7 @@ HWND ApplicationWindow() { return Platform().application_.Handle(); }
 HICON ProgramIcon(bool small) { return Platform().application_.Icon(small); }
 void ShowTaskbarEntry() { Platform().application_.ShowTaskbarEntry(); }
 void MinimizeProgramWithoutActivation(HWND window) { Platform().application_.MinimizeWithoutActivation(window); }
+void MinimizeProgram() { Platform().application_.Minimize(); }
 
 QuietActivation::QuietActivation() { Platform().application_.BeQuiet(true); }
 QuietActivation::~QuietActivation() { Platform().application_.BeQuiet(false); }

@@ -37,10 +37,6 @@ int CharacterHeight(HFONT font) {
   return metrics.tmHeight - metrics.tmInternalLeading;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr char formClass[] = "QuentroForm";
 
 }  // namespace
@@ -74,9 +70,9 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) break;
       // Give the focus back to the control that had it; at the first
-      // activation, to the first tab stop, by the form's own rule.
+      // activation the form chooses one.
       if (focus_ && IsWindow(focus_)) SetFocus(focus_);
-      else events_.NativeKey(TNativeKey::Tab, {});
+      else events_.NativeFocusWanted();
       if (!Win32Backend::ActivationIsQuiet()) events_.NativeActivated();
       return 0;
     case WM_CLOSE:
@@ -197,6 +193,16 @@ void Win32Window::ShowMaximized() {
 }
 
 void Win32Window::ShowMinimizedWithoutActivation() { Win32Backend::MinimizeProgramWithoutActivation(Handle()); }
+
+void Win32Window::ShowInactive() {
+  Win32Backend::ShowTaskbarEntry();
+  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  events_.NativeShownOnScreen();
+}
+
+// A form is never minimized alone here: its owner, the application's window
+// with the taskbar entry, takes every form with it.
+void Win32Window::Minimize() { Win32Backend::MinimizeProgram(); }
 
 void Win32Window::Hide() {
   Win32Backend::QuietActivation quiet;

@@ -38,6 +38,8 @@ public:
   void ShowNormal() override;
   void ShowMaximized() override;
   void ShowMinimizedWithoutActivation() override;
+  void ShowInactive() override;
+  void Minimize() override;
   void Hide() override;
   bool Visible() const override;
   void BringToFrontAndActivate() override;
