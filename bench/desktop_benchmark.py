@@ -34,7 +34,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
-from quentro_desktop import START_STOP, ZERO, read_time, tenths  # noqa: E402
+from designed import START_STOP  # noqa: E402
+from quentro_desktop import ZERO, read_time, tenths  # noqa: E402
 from xsession import XSession, wait_for  # noqa: E402
 
 

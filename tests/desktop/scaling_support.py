@@ -1,39 +1,15 @@
-"""Screenshots of single windows and the few measurements the scaling
-suite takes from them: where the dark text lies, where a control's edge
-lines run and what they enclose, and where a picture begins and ends.
+"""The few measurements the scaling suite takes from a window's picture:
+where the dark text lies, where a control's edge lines run and what they
+enclose, and where a picture begins and ends.
 
 Rectangles are (left, top, right, bottom) with right and bottom
 exclusive, in the client coordinates of the window the shot shows.
 """
 
 import math
-import os
-import subprocess
-import tomllib
 
-from quentro_desktop import RESOURCES
-from xsession import XSession, wait_for
-
-FACE = (192, 192, 192)
-WHITE = (255, 255, 255)
-
-
-class ScalingSession(XSession):
-    """An XSession whose X resources can be set, as a desktop's settings
-    daemon does."""
-
-    def set_resources(self, text):
-        """Adds X resources, as a desktop's settings do."""
-        self.run(["xrdb", "-nocpp", "-merge"], input=text)
-
-    def clear_resources(self):
-        self.run(["xrdb", "-remove"], check=False)
-
-
-def form(name):
-    """A window description as the program reads it."""
-    with open(os.path.join(RESOURCES, f"{name}.toml"), "rb") as description:
-        return tomllib.load(description)
+from designed import FACE
+from xsession import keep
 
 
 def scaled(rect, factor):
@@ -56,35 +32,18 @@ def strictly_inside(inner, outer):
 
 
 class Shot:
-    """One window as the screen shows it: its frame, its client area."""
+    """One window as the screen shows it, addressed in its client
+    coordinates."""
 
-    def __init__(self, ppm_path, frame):
-        """frame: the window frame's left, right, top and bottom widths
-        around the client area, as _NET_FRAME_EXTENTS gives them."""
-        with open(ppm_path, "rb") as ppm:
-            data = ppm.read()
-        # P6, width, height, maximum, one whitespace, then the samples.
-        fields, at = [], 0
-        while len(fields) < 4:
-            while data[at:at + 1].isspace():
-                at += 1
-            end = at
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[at:end])
-            at = end
-        if fields[0] != b"P6" or fields[3] != b"255":
-            raise ValueError(f"{ppm_path} is no 8-bit PPM")
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.samples = data[at + 1:]
-        self.dx, self.dy = frame[0], frame[2]
-        self.client_width = self.width - frame[0] - frame[1]
-        self.client_height = self.height - frame[2] - frame[3]
+    def __init__(self, picture, client):
+        """picture: the window grabbed with its frame; client: its client
+        area on the screen, (x, y, width, height)."""
+        self.picture = picture
+        self.dx, self.dy, self.client_width, self.client_height = client
 
     def pixel(self, x, y):
         """The colour at client coordinates x, y."""
-        at = ((y + self.dy) * self.width + x + self.dx) * 3
-        return tuple(self.samples[at:at + 3])
+        return self.picture.pixel(x + self.dx, y + self.dy)
 
     def clip(self, rect):
         """rect cut to the client area."""
@@ -170,25 +129,9 @@ class Shot:
         return found
 
 
-def capture(session, window, path_stem):
-    """The window with its frame, once the screen shows it still: shots are
-    taken until two in a row agree. Keeps a PNG of it for people."""
-    x, y, width, height = session.client_geometry(window)
-    left, right, top, bottom = session.frame_extents(window)
-    outer = (x - left, y - top, width + left + right, height + top + bottom)
-    ppm = path_stem + ".ppm"
-    previous = [None]
-
-    def still():
-        session.run(["/usr/bin/import", "-window", "root", "-crop",
-                     f"{outer[2]}x{outer[3]}+{outer[0]}+{outer[1]}", "+repage", "-depth", "8", ppm], timeout=30)
-        with open(ppm, "rb") as shot:
-            now = shot.read()
-        same, previous[0] = now == previous[0], now
-        return same
-
-    wait_for(still, timeout=15, interval=0.05, what="the window to stop changing")
-    subprocess.run(["/usr/bin/convert", ppm, path_stem + ".png"], check=True, timeout=30)
-    shot = Shot(ppm, (left, right, top, bottom))
-    os.remove(ppm)
-    return shot
+def capture(session, window, name):
+    """The window with its frame, once the screen shows it still; kept for
+    people where QUENTRO_SHOTS says."""
+    picture = session.still_window(window, frame=True)
+    keep(picture, name)
+    return Shot(picture, session.client_geometry(window))

@@ -6,7 +6,8 @@ import os
 import subprocess
 import unittest
 
-from quentro_desktop import ABOUT, OPTIONS, START_STOP, ZERO, DesktopTestCase, Quentro
+from designed import ABOUT, OPTIONS, START_STOP
+from quentro_desktop import ZERO, DesktopTestCase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Debian's python3, where python3-pyatspi is installed.
@@ -24,8 +25,7 @@ class AccessibilityTest(DesktopTestCase):
 
     def setUp(self):
         super().setUp()
-        self.app = Quentro(self.x, env={**self.bus_env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        self.addCleanup(self.app.close)
+        self.app = self.start(settle=False, env={**self.bus_env, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
 
     def tree(self):
         env = {**self.x.env, **self.bus_env}

@@ -1,7 +1,7 @@
 import unittest
 
-from quentro_desktop import (ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, OTHER_WINDOW, START_STOP,
-                             DesktopTestCase, tenths)
+from designed import ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
+from quentro_desktop import ABOVE, OTHER_WINDOW, DesktopTestCase, tenths
 
 
 class AlwaysOnTopTest(DesktopTestCase):

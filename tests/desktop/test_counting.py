@@ -1,7 +1,8 @@
 import time
 import unittest
 
-from quentro_desktop import RESET, START_STOP, ZERO, DesktopTestCase, tenths, wait_for
+from designed import RESET, START_STOP, TIME_BOX
+from quentro_desktop import ZERO, DesktopTestCase, tenths, wait_for
 
 
 class CountingTest(DesktopTestCase):
@@ -37,7 +38,8 @@ class CountingTest(DesktopTestCase):
 
     def test_a_double_click_offers_the_time_as_the_primary_selection(self):
         app = self.start()
-        self.x.run(["xdotool", "mousemove", "--window", str(app.main), "50", "15", "click", "--repeat", "2", "1"])
+        self.x.run(["xdotool", "mousemove", "--window", str(app.main), *(str(v) for v in TIME_BOX),
+                    "click", "--repeat", "2", "1"])
         self.assertEventually(lambda: self.x.run(["xclip", "-o", "-selection", "primary"], check=False) == ZERO,
                               "the time as the primary selection")
 

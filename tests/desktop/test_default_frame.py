@@ -1,21 +1,15 @@
 """The heavy default frame, read from screenshots: the button that Enter
 would press has a black one-pixel ring around its raised edge, the other
 buttons show the ordinary raised edge (white at the top and left), and the
-frame moves with the focus.
-
-Set QUENTRO_SCREENSHOTS to a folder to keep the screenshot of each step.
+frame moves with the focus. With QUENTRO_SHOTS set, the picture of each
+step is kept.
 """
 
-import os
-import shutil
 import unittest
 
-from quentro_desktop import ABOUT, OPTIONS, TIME_BOX, DesktopTestCase, control_bounds
-from xsession import XSessionError, wait_for
-
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-FACE = (192, 192, 192)
+from designed import ABOUT, BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
+from quentro_desktop import DesktopError, DesktopTestCase, wait_for
+from xsession import keep
 
 
 def edge(button):
@@ -44,13 +38,12 @@ class DefaultFrameTest(DesktopTestCase):
     def setUp(self):
         super().setUp()
         self.app = self.start()
-        self.shot = os.path.join(self.x.scratch, "frame.png")
 
     def buttons(self, window, form, names):
         x, y, _, _ = self.x.client_geometry(window)
-        self.x.screenshot(self.shot)
-        return {name: self.x.region(self.shot, x + left, y + top, width, height)
-                for name, (left, top, width, height) in ((n, control_bounds(form, n)) for n in names)}
+        self.picture = self.x.grab_window(window)
+        return {name: self.picture.rows(x + left, y + top, width, height)
+                for name, (left, top, width, height) in ((n, bounds(form, n)) for n in names)}
 
     def assertFrames(self, step, window, form, framed, others, focus=None):
         """Waits for the drawing to show framed and no other button framed,
@@ -69,12 +62,9 @@ class DefaultFrameTest(DesktopTestCase):
             return seen == expected
         try:
             wait_for(shown, timeout=3, interval=0.1, what=step)
-        except XSessionError:
+        except DesktopError:
             pass
-        keep = os.environ.get("QUENTRO_SCREENSHOTS")
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            shutil.copy(self.shot, os.path.join(keep, f"{step.replace(' ', '-').replace(',', '')}.png"))
+        keep(self.picture, f"{self.id()}-{step}")
         with self.subTest(step):
             self.assertEqual(seen, expected)
 
@@ -85,35 +75,35 @@ class DefaultFrameTest(DesktopTestCase):
     def test_the_frame_follows_the_focus_in_all_three_windows(self):
         app = self.app
         main = app.main
-        self.assertFrames("main window at start", main, "MainForm", "StartStopButton", ["ResetButton"],
+        self.assertFrames("main window at start", main, "main", "StartStopButton", ["ResetButton"],
                           focus={"StartStopButton": True, "ResetButton": False})
         self.tab(main)
-        self.assertFrames("main window after Tab", main, "MainForm", "ResetButton", ["StartStopButton"],
+        self.assertFrames("main window after Tab", main, "main", "ResetButton", ["StartStopButton"],
                           focus={"ResetButton": True, "StartStopButton": False})
         # No Default button here: with the time box focused Enter presses
         # nothing, so nothing is framed.
         app.click(main, TIME_BOX)
-        self.assertFrames("main window, time box focused", main, "MainForm", None,
+        self.assertFrames("main window, time box focused", main, "main", None,
                           ["StartStopButton", "ResetButton"], focus={"StartStopButton": False, "ResetButton": False})
 
         app.click(main, OPTIONS)
         dialog = app.wait_window("Configure")
-        self.assertFrames("Configure at first opening", dialog, "ConfigDialog", "OKButton",
+        self.assertFrames("Configure at first opening", dialog, "configure", "OKButton",
                           ["CancelButton", "AboutButton"], focus={"OKButton": True})
         self.tab(dialog)
-        self.assertFrames("Configure, Cancel focused", dialog, "ConfigDialog", "CancelButton",
+        self.assertFrames("Configure, Cancel focused", dialog, "configure", "CancelButton",
                           ["OKButton", "AboutButton"], focus={"CancelButton": True, "OKButton": False})
         # The check box cannot be pressed by Enter: the Default button is.
         self.tab(dialog)
-        self.assertFrames("Configure, check box focused", dialog, "ConfigDialog", "OKButton",
+        self.assertFrames("Configure, check box focused", dialog, "configure", "OKButton",
                           ["CancelButton", "AboutButton"], focus={"OKButton": False, "CancelButton": False})
         self.tab(dialog)
-        self.assertFrames("Configure, About focused", dialog, "ConfigDialog", "AboutButton",
+        self.assertFrames("Configure, About focused", dialog, "configure", "AboutButton",
                           ["OKButton", "CancelButton"], focus={"AboutButton": True, "OKButton": False})
 
         app.click(dialog, ABOUT)
         about = app.wait_window("About Quentro")
-        self.assertFrames("About box", about, "AboutBox", "OKButton", [], focus={"OKButton": True})
+        self.assertFrames("About box", about, "about", "OKButton", [], focus={"OKButton": True})
 
 
 if __name__ == "__main__":

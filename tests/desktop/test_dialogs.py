@@ -1,7 +1,8 @@
 import time
 import unittest
 
-from quentro_desktop import ABOUT, ABOUT_OK, ABOVE, OPTIONS, DesktopTestCase
+from designed import ABOUT, ABOUT_OK, OPTIONS, window
+from quentro_desktop import ABOVE, DesktopTestCase
 
 
 class DialogsTest(DesktopTestCase):
@@ -14,7 +15,7 @@ class DialogsTest(DesktopTestCase):
         return self.app.wait_window("Configure")
 
     def press(self, window, *keys):
-        # Activated first and typed without --window: see xsession.key.
+        # Activated first and typed without --window: see XSession.key.
         self.x.activate(window)
         self.x.key(*keys)
 
@@ -23,8 +24,9 @@ class DialogsTest(DesktopTestCase):
 
     def test_configure_opens_at_its_designed_place(self):
         dialog = self.open_configure()
-        self.assertEqual(self.x.outer_geometry(dialog)[:2], (364, 138))
-        self.assertEqual(self.x.client_geometry(dialog)[2:], (130, 62))
+        left, top, width, height = window("configure")
+        self.assertEqual(self.x.outer_geometry(dialog)[:2], (left, top))
+        self.assertEqual(self.x.client_geometry(dialog)[2:], (width, height))
 
     def test_the_about_box_is_centred_first_then_stays_where_it_was_dragged(self):
         dialog = self.open_configure()
@@ -33,7 +35,7 @@ class DialogsTest(DesktopTestCase):
         left, top, width, height = self.x.outer_geometry(about)
         self.assertEqual((left, top), ((self.x.width - width) // 2, (self.x.height - height) // 2))
 
-        self.drag(about, left + 120, top + 80)
+        self.x.drag(about, left + 120, top + 80)
         self.app.click(about, ABOUT_OK)
         self.closed("About Quentro")
 
@@ -56,7 +58,7 @@ class DialogsTest(DesktopTestCase):
         self.closed("Configure")
         time.sleep(0.3)
         self.assertIsNone(self.app.window("About Quentro"))
-        self.assertEqual(self.app.refresh_main(), main, "Cancel re-creates nothing")
+        self.assertEqual(self.app.refresh_main(), main, "Cancel replaces no window")
 
         # Enter with About focused, as it was left, opens the About box.
         dialog = self.open_configure()

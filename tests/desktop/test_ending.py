@@ -4,11 +4,10 @@ import resource
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
-from quentro_desktop import OPTIONS, PROGRAM, START_STOP, DesktopTestCase, Quentro, needs
-from xsession import XSession
+from designed import OPTIONS, START_STOP
+from quentro_desktop import PROGRAM, DesktopTestCase, XSession, needs
 
 
 def allow_core_dumps():
@@ -26,11 +25,10 @@ class EndingTest(DesktopTestCase):
             self.x.activate(main)
             self.x.key("alt+F4")
 
-        for how, needed, close in (("Alt+F4", "window_manager_keys", alt_f4),
-                                   ("a window list's Close", None, self.x.close_window)):
+        for how, needed, close in (("Alt+F4", ("window_manager_keys",), alt_f4),
+                                   ("a window list's Close", (), self.x.close_window)):
             with self.subTest(closed_by=how):
-                if needed and self.x.skip_reason(needed):
-                    self.skipTest(self.x.skip_reason(needed))
+                self.x.skip_unless_served(*needed)
                 app = self.start()
                 app.click(app.main, OPTIONS)
                 app.wait_window("Configure")
@@ -56,9 +54,8 @@ class EndingTest(DesktopTestCase):
         for number in (signal.SIGTERM, signal.SIGKILL):
             with self.subTest(session_ended_by=number.name), XSession() as session:
                 folder = tempfile.mkdtemp(dir=session.scratch)
-                app = Quentro(session, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
-                time.sleep(0.3)
-                if not session.skip_reason("input"):
+                app = self.start(session, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
+                if session.serves("input"):
                     app.click(app.main, START_STOP)
                     self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
                 session.end_session(number)
@@ -66,8 +63,7 @@ class EndingTest(DesktopTestCase):
                     code = app.end()
                 except subprocess.TimeoutExpired:
                     code = "still running after 20 s"
-                with open(app.log) as log:
-                    said = "".join(line for line in log if "timer event" not in line)
+                said = "".join(line for line in app.said().splitlines(keepends=True) if "timer event" not in line)
                 self.assertEqual(code, 0, f"it said: {said}")
                 self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 

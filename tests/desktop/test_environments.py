@@ -12,8 +12,9 @@ import subprocess
 import tempfile
 import unittest
 
-from quentro_desktop import (PROGRAM, START_STOP, TIME_BOX, ZERO, Quentro, XSession, XSessionError, read_time,
-                             skip_unless_the_desktop_serves, tenths, wait_for)
+from designed import START_STOP, TIME_BOX
+from quentro_desktop import (PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, XSession, read_time, tenths,
+                             wait_for)
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
 CLASSIC_FONT_FOLDER = "/usr/share/wine/fonts"
@@ -28,30 +29,19 @@ LOCALES = {
 }
 
 
-class Run(Quentro):
+def run(session, env, argv=None):
     """The program with its standard error kept."""
-
-    def __init__(self, session, env, argv=None, stderr_path=None):
-        self.x, self.log = session, None
-        self.stderr_path = stderr_path or os.path.join(session.scratch, "stderr")
-        with open(self.stderr_path, "w") as stderr:
-            self.process = session.spawn(argv or [PROGRAM], env=env, stderr=stderr)
-        self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
-
-    def stderr_lines(self):
-        with open(self.stderr_path, errors="replace") as stderr:
-            return stderr.read().splitlines()
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+    return Quentro(session, env=env, argv=argv, stderr_path=os.path.join(session.scratch, "stderr"))
 
 
-class EnvironmentsTest(unittest.TestCase):
+class EnvironmentsTest(DesktopTestCase):
+    # Each environment has a screen of its own.
+    shared_desktop = False
+    needed_checks = ("input", "placement")
+
     @classmethod
     def setUpClass(cls):
-        skip_unless_the_desktop_serves("input", "placement")
+        super().setUpClass()
         cls.folder = tempfile.mkdtemp(prefix="quentro-environments-")
         cls.locales = os.path.join(cls.folder, "locales")
         os.mkdir(cls.locales)
@@ -74,6 +64,7 @@ class EnvironmentsTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
+        super().tearDownClass()
 
     def locale_env(self, name):
         env = {"LOCPATH": self.locales, "LANG": name, "LC_ALL": name}
@@ -104,11 +95,7 @@ class EnvironmentsTest(unittest.TestCase):
         """What went wrong in one environment, as a list of sentences."""
         problems = []
         with XSession(*screen) as x:
-            for name, value in list(env.items()):
-                if value is None:
-                    x.env.pop(name, None)
-                    del env[name]
-            app = Run(x, env)
+            app = run(x, env)
             try:
                 left, top, width, height = x.outer_geometry(app.main)
                 if left < 0 or top < 0 or left + width > screen[0] or top + height > screen[1]:
@@ -129,13 +116,13 @@ class EnvironmentsTest(unittest.TestCase):
 
                 try:
                     wait_for(counted_a_few_tenths, timeout=10, what="a few tenths")
-                except XSessionError:
+                except DesktopError:
                     problems.append(f"while counting it showed {texts[-5:]!r}")
                 app.click(app.main, (START_STOP[0] * scale, START_STOP[1] * scale))
                 stopped = read_time(x, app.main, box)
                 if not ASCII_TIME.fullmatch(stopped) or stopped == ZERO:
                     problems.append(f"stopped, it shows {stopped!r}")
-                lines = [line for line in app.stderr_lines() if "fonts-wine" in line]
+                lines = [line for line in app.said().splitlines() if "fonts-wine" in line]
                 if os.path.exists(os.path.join(CLASSIC_FONT_FOLDER, "ms_sans_serif.ttf")) and lines:
                     problems.append(f"it reports a missing font that is there: {lines}")
                 app.process.send_signal(signal.SIGTERM)
@@ -170,7 +157,7 @@ class EnvironmentsTest(unittest.TestCase):
                 'if [ -d "$1" ]; then mount --bind "$0" "$1" || exit 97; fi; exec "$2"',
                 empty, CLASSIC_FONT_FOLDER, program]
         with XSession() as x:
-            app = Run(x, {"FONTCONFIG_FILE": self.no_fonts}, argv=argv)
+            app = run(x, {"FONTCONFIG_FILE": self.no_fonts}, argv=argv)
             try:
                 if os.path.isdir(CLASSIC_FONT_FOLDER):
                     with open(f"/proc/{app.process.pid}/mountinfo") as mounts:
@@ -181,7 +168,7 @@ class EnvironmentsTest(unittest.TestCase):
                 self.assertEqual(app.end(timeout=10), 0)
             finally:
                 app.close()
-            lines = app.stderr_lines()
+            lines = app.said().splitlines()
         print(f"\nits standard error: {lines}", flush=True)
         self.assertEqual(len([line for line in lines if "fonts-wine" in line]), 1, lines)
 

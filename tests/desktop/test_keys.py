@@ -9,9 +9,9 @@ the control group, proving that keys typed this way do arrive.
 import time
 import unittest
 
-from quentro_desktop import (ABOUT, ABOVE, OPTIONS, START_STOP, TIME_BOX, ZERO, DesktopTestCase, control_bounds,
-                             tenths)
-from xsession import XSessionError, wait_for
+import designed
+from designed import ABOUT, OPTIONS, START_STOP, TIME_BOX, bounds, centre
+from quentro_desktop import ABOVE, ZERO, DesktopError, DesktopTestCase, tenths, wait_for
 
 MODIFIERS = ("shift", "ctrl", "alt")
 KEYS = ("Return", "Escape")
@@ -19,15 +19,15 @@ KEYS = ("Return", "Escape")
 # a started stopwatch ticks, a window closes or opens well within it.
 SETTLE = 0.3
 
-# A spot in each window where no control lies: a button pressed and then
-# released there takes the focus without being clicked.
-EMPTY = {"Quentro": (126, 57), "Configure": (127, 4), "About Quentro": (4, 115)}
-FORMS = {"Quentro": "MainForm", "Configure": "ConfigDialog", "About Quentro": "AboutBox"}
+FORMS = {"Quentro": "main", "Configure": "configure", "About Quentro": "about"}
 
 
-def centre(form, name):
-    left, top, width, height = control_bounds(form, name)
-    return (left + width // 2, top + height // 2)
+def empty_spot(form):
+    """A spot in the window where no control lies (its bottom right
+    corner): a button pressed and then released there takes the focus
+    without being clicked."""
+    _, _, width, height = designed.window(form)
+    return (width - 2, height - 2)
 
 
 class KeysTest(DesktopTestCase):
@@ -97,7 +97,7 @@ class KeysTest(DesktopTestCase):
 
     def box_ticked(self, dialog):
         # The check mark is black on the indicator's white square.
-        left, top, _, _ = control_bounds("ConfigDialog", "AlwaysOnTopCheck")
+        left, top, _, _ = bounds("configure", "AlwaysOnTopCheck")
         width = self.x.client_geometry(dialog)[2]
         at = [((top + 4 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
         # A window just shown may not have drawn itself yet (under a
@@ -108,9 +108,9 @@ class KeysTest(DesktopTestCase):
             pixels = wait_for(lambda: (lambda p: seen.append(p) or (p if any(p[i:i + 3] == b"\xff\xff\xff" for i in at)
                                                                      else None))(self.x.client_pixels(dialog)),
                               what="the check box to be drawn")
-        except XSessionError:
+        except DesktopError:
             colours = sorted({seen[-1][i:i + 3].hex() for i in at})
-            raise XSessionError(f"the check box was not drawn: its indicator shows {colours}; the dialog is at "
+            raise DesktopError(f"the check box was not drawn: its indicator shows {colours}; the dialog is at "
                                 f"{self.x.client_geometry(dialog)}, the windows stack {self.x.stacking()}") from None
         return any(pixels[i:i + 3] == b"\0\0\0" for i in at)
 
@@ -126,7 +126,7 @@ class KeysTest(DesktopTestCase):
             return
         x, y = centre(FORMS[title], control)
         self.x.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "mousedown", "1",
-                    "mousemove", "--window", str(window), *(str(v) for v in EMPTY[title]), "mouseup", "1"])
+                    "mousemove", "--window", str(window), *(str(v) for v in empty_spot(FORMS[title])), "mouseup", "1"])
 
     def press(self, keys):
         self.x.key(keys)
@@ -180,8 +180,8 @@ class KeysTest(DesktopTestCase):
             for modifier in MODIFIERS:
                 for key in KEYS:
                     with self.subTest(window=title, focus=control, keys=f"{modifier}+{key}"):
-                        if (modifier, key) == ("alt", "Escape") and self.x.skip_reason("alt_escape"):
-                            self.skipTest(self.x.skip_reason("alt_escape"))
+                        if (modifier, key) == ("alt", "Escape"):
+                            self.x.skip_unless_served("alt_escape")
                         if app is None:
                             app, focused = prepare(), False
                         if not focused:
@@ -240,7 +240,7 @@ class KeysTest(DesktopTestCase):
                     events = app.timer_events()
                     try:
                         wait_for(lambda: app.timer_events() >= events + 3, timeout=5, what="more timer events")
-                    except XSessionError:
+                    except DesktopError:
                         app.click(app.main, START_STOP)
                         self.fail("the stopwatch stopped")
 
@@ -259,14 +259,14 @@ class KeysTest(DesktopTestCase):
                     dialog = app.window("Configure")
                     above = ABOVE in self.x.net_wm_state(app.wait_window("Quentro"))
                     if self.box_ticked(dialog) == above:
-                        app.click(dialog, centre("ConfigDialog", "AlwaysOnTopCheck"))
+                        app.click(dialog, centre("configure", "AlwaysOnTopCheck"))
                         self.assertEventually(lambda: self.box_ticked(dialog) != above, "the box to change")
                     self.focus(app, "Configure", control)
                     self.press(key)
                     if control == "AboutButton" and key == "Return":
                         about = app.wait_window("About Quentro")
                         self.assertIsNotNone(app.window("Configure"))
-                        app.click(about, centre("AboutBox", "OKButton"))
+                        app.click(about, centre("about", "OKButton"))
                         self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
                         continue
                     self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")

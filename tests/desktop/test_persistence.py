@@ -10,16 +10,15 @@ process started, by the program or anything it started.
 
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import tempfile
 import unittest
 
-from quentro_desktop import (ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, PROGRAM,
-                             START_STOP, ZERO, Quentro, XSession, XSessionError, skip_unless_the_desktop_serves,
-                             wait_for)
+from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
+from quentro_desktop import ABOVE, PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, XSession, wait_for
+from desktops import end_processes, processes_carrying  # noqa: I100 (on the path quentro_desktop gives)
 
 # Every call that names a file (opens, creations, renames, removals, links,
 # mode changes...), every process and thread call, every socket call and
@@ -155,7 +154,7 @@ class TracedProcess:
         # The program's own exec is the trace's first call. (strace starts
         # short-lived probe processes of its own: its children are no guide.)
         if self.tracer.poll() is not None:
-            raise XSessionError(f"strace ended with {self.tracer.returncode} before the program started")
+            raise DesktopError(f"strace ended with {self.tracer.returncode} before the program started")
         lines = read_trace(self.trace) if os.path.exists(self.trace) else []
         call = CALL.match(lines[0]) if lines else None
         return int(call.group(1)) if call and call.group(2) == "execve" else None
@@ -187,74 +186,21 @@ class TracedProcess:
 
 class TracedQuentro(Quentro):
     def __init__(self, session, trace, env, unset):
-        self.x, self.log = session, None
         unsetting = [arg for name in unset for arg in ("-u", name)]
-        self.tracer = session.spawn(["env", *unsetting, "strace", "-f", "-y", "-s", "1024", "-o", trace,
-                                     "-e", TRACED, PROGRAM], env=env)
+        super().__init__(session, env=env, wait=False,
+                         argv=["env", *unsetting, "strace", "-f", "-y", "-s", "1024", "-o", trace, "-e", TRACED,
+                               PROGRAM])
+        self.tracer = self.process
         self.process = TracedProcess(self.tracer, trace)
         self.main = wait_for(lambda: self.window("Quentro"), timeout=30, what="the main window")
 
 
-def processes_carrying(marker, besides):
-    """Running processes whose environment holds marker (zombies have none)."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) in besides:
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as environ:
-                if marker not in environ.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/comm") as comm:
-                found.append((int(entry), comm.read().strip()))
-        except OSError:
-            continue
-    return found
+class PersistenceTest(DesktopTestCase):
+    # Each session is traced on a desktop of its own.
+    shared_desktop = False
 
-
-def end_process(pid):
-    for number in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.kill(pid, number)
-            wait_for(lambda: not os.path.exists(f"/proc/{pid}") or
-                     open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()[0] == "Z",
-                     timeout=3, what=f"process {pid} to end")
-            return
-        except (OSError, XSessionError):
-            continue
-
-
-def private_bus(session, folder):
-    """A session bus of the test's own, with no services to start."""
-    config = os.path.join(folder, "bus.conf")
-    socket_path = os.path.join(folder, "bus")
-    with open(config, "w") as file:
-        file.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket_path}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""")
-    daemon = session.spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
-                           stdout=subprocess.PIPE, text=True)
-    ready, _, _ = select.select([daemon.stdout], [], [], 10)
-    address = daemon.stdout.readline().strip() if ready else ""
-    daemon.stdout.close()
-    if not address:
-        raise XSessionError("the private session bus did not start")
-    return daemon, address, socket_path
-
-
-class PersistenceTest(unittest.TestCase):
     def setUp(self):
-        skip_unless_the_desktop_serves("input")
+        super().setUp()
         if not shutil.which("strace"):
             self.fail("strace is not installed")
 
@@ -304,9 +250,8 @@ class PersistenceTest(unittest.TestCase):
                 env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
             bus_socket = None
             if with_bus:
-                bus_folder = os.path.join(scratch, "bus")
-                os.mkdir(bus_folder)
-                _, env["DBUS_SESSION_BUS_ADDRESS"], bus_socket = private_bus(x, bus_folder)
+                # A bus the program may use, but that starts no service.
+                env["DBUS_SESSION_BUS_ADDRESS"], bus_socket = x.desktop.start_bus("private-bus", services=False)
             else:
                 self.assertFalse(os.path.exists(os.path.join(x.env["XDG_RUNTIME_DIR"], "bus")))
             # Whatever a user's programs may keep, they keep under HOME. A
@@ -325,9 +270,9 @@ class PersistenceTest(unittest.TestCase):
                     os.kill(app.process.pid, signal.SIGKILL)
                 # What the program left running, found by the HOME it
                 # handed down; ended here so that it cannot outlive the test.
-                left = processes_carrying(b"HOME=" + home.encode(), besides={app.tracer.pid})
-                for pid, _ in left:
-                    end_process(pid)
+                carrying_home = lambda: processes_carrying(b"HOME=" + home.encode(), besides={app.tracer.pid})
+                left = carrying_home()
+                end_processes(carrying_home)
                 try:
                     app.tracer.wait(timeout=20)
                 except subprocess.TimeoutExpired:

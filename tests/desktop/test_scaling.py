@@ -4,22 +4,17 @@ Each row starts the program the way a desktop at that scale would (Qt's
 scale factor, Qt's font DPI, or the Xft.dpi resource with Qt's own
 high-DPI scaling left on), opens Configure and the About box by clicking,
 and measures every caption, the pictures and the windows' places against
-the same program at 96 dpi. The screenshots stay in a folder the suite
-prints when QUENTRO_KEEP_SHOTS is set.
+the same program at 96 dpi. With QUENTRO_SHOTS set, the picture of each
+window at each scale is kept.
 """
 
 import functools
 import math
-import os
-import shutil
-import sys
-import tempfile
 import unittest
 
-from quentro_desktop import ABOUT, OPTIONS, ZERO, Quentro, skip_unless_the_desktop_serves
-from scaling_support import FACE, WHITE, ScalingSession, capture, form, grown, scaled, size, strictly_inside
-from test_pictures import read_xpm
-from xsession import wait_for
+from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
+from quentro_desktop import ZERO, DesktopTestCase, Quentro, wait_for
+from scaling_support import capture, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)
 
@@ -36,8 +31,6 @@ ROWS = (
     ("xft_dpi_120", 1.25, {"QT_ENABLE_HIGHDPI_SCALING": None}, 120),
     ("xft_dpi_192", 2.0, {"QT_ENABLE_HIGHDPI_SCALING": None}, 192),
 )
-
-FORMS = {"main": form("MainForm"), "configure": form("ConfigDialog"), "about": form("AboutBox")}
 
 # How far a window's scale may stray from the one asked for: the program
 # rounds the font to whole pixels and takes its scale from the height of
@@ -61,20 +54,9 @@ WINDOW_HEIGHT_SLACK = 0.15
 WIDTH_SLACK = 0.30
 
 
-def controls(description, offset=(0, 0), parent=None):
-    """Every control of a window description with its rectangle in client
-    coordinates at 96 dpi, and the control that holds it."""
-    for control in description.get("Controls", []):
-        if "Left" not in control:
-            continue
-        left, top = offset[0] + control["Left"], offset[1] + control["Top"]
-        yield control, (left, top, left + control["Width"], top + control["Height"]), parent
-        yield from controls(control, (left, top), control)
-
-
 def captions(window):
     """(what it says, kind, rectangle, parent) for each text of a window."""
-    for control, rect, parent in controls(FORMS[window]):
+    for control, rect, parent in controls(window):
         if control["Class"] == "TEdit":
             yield ZERO, "TEdit", rect, parent
         elif "Caption" in control:
@@ -82,7 +64,7 @@ def captions(window):
 
 
 def rect_of(window, name):
-    return next(rect for control, rect, _ in controls(FORMS[window]) if control["Name"] == name)
+    return next(rect for control, rect, _ in controls(window) if control["Name"] == name)
 
 
 def label_lines(window, panel_name):
@@ -90,12 +72,12 @@ def label_lines(window, panel_name):
     them) and, for each, the top and bottom of its line: its rectangle
     grown by half the gap between lines, so that it holds that line and
     nothing of the next."""
-    labels = [(control, rect) for control, rect, parent in controls(FORMS[window])
+    labels = [(control, rect) for control, rect, parent in controls(window)
               if control["Class"] == "TLabel" and parent and parent["Name"] == panel_name]
     tops = sorted(rect[1] for _, rect in labels)
     height = min(rect[3] - rect[1] for _, rect in labels)
     half_gap = min(b - a for a, b in zip(tops, tops[1:])) - height
-    image = next(rect for control, rect, parent in controls(FORMS[window])
+    image = next(rect for control, rect, parent in controls(window)
                  if control["Class"] == "TImage" and parent and parent["Name"] == panel_name)
     split = (image[2] + min(rect[0] for _, rect in labels)) / 2
     return split, {control["Caption"]: (rect[1] - half_gap / 2, rect[3] + half_gap / 2) for control, rect in labels}
@@ -166,15 +148,15 @@ class Row:
         x = suite.x
         # Left in place while the program runs: Qt follows changes to it.
         if xft_dpi:
-            x.set_resources(f"Xft.dpi:\t{xft_dpi}\n")
+            x.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi:\t{xft_dpi}\n")
         try:
             app = Quentro(x, env=env)
             try:
-                self.measure(x, app, os.path.join(suite.shots, name))
+                self.measure(x, app, f"scaling-{x.desktop_name}-{name}")
             finally:
                 app.close()
         finally:
-            x.clear_resources()
+            x.run(["xrdb", "-remove"], check=False)
 
     def measure(self, x, app, stem):
         main = app.main
@@ -187,7 +169,6 @@ class Row:
         windows = {"main": main, "configure": configure, "about": about}
         self.client = {name: x.client_geometry(w) for name, w in windows.items()}
         self.outer = {name: x.outer_geometry(w) for name, w in windows.items()}
-        x.screenshot(stem + "-screen.png")
 
         # Each window on top of the others and inactive, so that no focus
         # box stands around a caption: the About box holds the focus while
@@ -270,28 +251,19 @@ def margin(factor):
     return max(1, round(factor))
 
 
-class ScalingTest(unittest.TestCase):
+class ScalingTest(DesktopTestCase):
+    session_options = {"width": SCREEN[0], "height": SCREEN[1]}
+    needed_checks = ("input", "pictures", "placement")
+
     @classmethod
     def setUpClass(cls):
-        skip_unless_the_desktop_serves("input", "pictures", "placement")
-        cls.x = ScalingSession(*SCREEN)
-        cls.x.__enter__()
-        cls.shots = tempfile.mkdtemp(prefix="quentro-scaling-")
-        keep = os.environ.get("QUENTRO_KEEP_SHOTS")
-        print(f"\nscreenshots: {cls.shots}" + ("" if keep else " (removed at the end; set QUENTRO_KEEP_SHOTS"
-                                                            " to keep them)"), file=sys.stderr)
+        super().setUpClass()
         cls.rows = {}
         cls.reference = None
         try:
             cls.reference = cls.row(ROWS[0])
         except Exception as error:  # each row's test reports it
             cls.reference_error = error
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
-        if not os.environ.get("QUENTRO_KEEP_SHOTS"):
-            shutil.rmtree(cls.shots, ignore_errors=True)
 
     @classmethod
     def row(cls, entry):

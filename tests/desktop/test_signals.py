@@ -19,8 +19,8 @@ import tempfile
 import time
 import unittest
 
-from quentro_desktop import (ABOUT, OPTIONS, PROGRAM, START_STOP, ZERO, DesktopTestCase, Quentro, XSessionError, needs,
-                             wait_for)
+from designed import ABOUT, OPTIONS, START_STOP
+from quentro_desktop import PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, needs, wait_for
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20
@@ -62,7 +62,7 @@ def load_address(pid, program):
             fields = line.split()
             if len(fields) >= 6 and fields[5] == real and int(fields[2], 16) == 0:
                 return int(fields[0].split("-")[0], 16)
-    raise XSessionError(f"{real} is not mapped in process {pid}")
+    raise DesktopError(f"{real} is not mapped in process {pid}")
 
 
 def run_to_main(process, program, offset):
@@ -71,14 +71,14 @@ def run_to_main(process, program, offset):
     pid = process.pid
     _, status = os.waitpid(pid, 0)  # stopped by its exec
     if not os.WIFSTOPPED(status):
-        raise XSessionError(f"the program did not stop at its start ({status:#x})")
+        raise DesktopError(f"the program did not stop at its start ({status:#x})")
     main = load_address(pid, program) + offset
     word = ptrace(PTRACE_PEEKTEXT, pid, main) & 0xFFFFFFFFFFFFFFFF
     ptrace(PTRACE_POKETEXT, pid, main, (word & ~0xFF) | 0xCC)
     ptrace(PTRACE_CONT, pid)
     _, status = os.waitpid(pid, 0)
     if not (os.WIFSTOPPED(status) and os.WSTOPSIG(status) == signal.SIGTRAP):
-        raise XSessionError(f"the program did not reach main ({status:#x})")
+        raise DesktopError(f"the program did not reach main ({status:#x})")
     registers = (ctypes.c_ulonglong * 27)()
     ptrace(PTRACE_GETREGS, pid, 0, ctypes.addressof(registers))
     registers[RIP] = main
@@ -103,8 +103,7 @@ class Started(Quentro):
     """One run of the program, its clock started at main."""
 
     def __init__(self, session, folder, offset, open_files=None, show=True, from_main=True):
-        self.x, self.log = session, None
-        self.process = session.spawn([EXECUTABLE], cwd=folder, preexec_fn=limits(open_files, from_main))
+        super().__init__(session, argv=[EXECUTABLE], wait=False, cwd=folder, preexec_fn=limits(open_files, from_main))
         if from_main:
             run_to_main(self.process, EXECUTABLE, offset)
         self.started = time.monotonic()
@@ -183,7 +182,7 @@ class SignalsTest(DesktopTestCase):
                 wait_for(lambda: self.x.visible_windows(pid=process.pid) or process.poll() is not None,
                          timeout=10, what="the probe to show its window or end")
                 return process.poll() is None
-            except XSessionError:
+            except DesktopError:
                 return False
             finally:
                 if process.poll() is None:

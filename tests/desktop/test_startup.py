@@ -1,19 +1,21 @@
 import re
 import unittest
 
+from designed import window
 from quentro_desktop import ZERO, DesktopTestCase
 
 
 class StartupTest(DesktopTestCase):
     def test_one_window_with_its_caption_icon_place_and_zero_time(self):
         app = self.start()
+        left, top, width, height = window("main")
         self.assertEqual(self.x.visible_windows(pid=app.process.pid), [app.main])
         self.assertEqual(self.x.prop(app.main, "WM_NAME"), '"Quentro"')
         self.assertEqual(self.x.prop(app.main, "_NET_WM_ICON_NAME"), '"Quentro 0.9"')
         icons = re.findall(r"Icon \((\d+) x (\d+)\)", self.x.run(["xprop", "-id", str(app.main), "_NET_WM_ICON"]))
         self.assertIn(("32", "32"), icons)
-        self.assertEqual(self.x.client_geometry(app.main)[2:], (128, 59))
-        self.assertEqual(self.x.outer_geometry(app.main)[:2], (211, 128))
+        self.assertEqual(self.x.client_geometry(app.main)[2:], (width, height))
+        self.assertEqual(self.x.outer_geometry(app.main)[:2], (left, top))
         self.assertEqual(app.read_time(), ZERO)
 
 

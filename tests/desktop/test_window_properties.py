@@ -4,8 +4,8 @@ off the taskbar and the pager."""
 
 import unittest
 
-from quentro_desktop import (ABOUT, ABOUT_OK, ABOVE, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, DesktopTestCase,
-                             needs)
+from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS
+from quentro_desktop import ABOVE, DesktopTestCase, needs
 
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 

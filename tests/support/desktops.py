@@ -1,11 +1,13 @@
 """The desktops the program is tried under, each on a display of its own.
 
 DESKTOPS is the table: one entry per desktop people use, saying how to
-start it headless and how the suites reach its X server. named(NAME)
-gives a fresh entry to start:
+start it headless, what the suites can and cannot check under it, and how
+they reach its X server. It is the one owner of starting and stopping a
+desktop; the suites ask it:
 
-    desktop = desktops.named("mutter")
-    env = desktop.start(scratch, 1024, 768)   # DISPLAY, XAUTHORITY, ...
+    desktop = desktops.named("mutter")         # or under_test()
+    desktop.skip_unless_served("input")        # unittest.SkipTest if not
+    env = desktop.start(scratch, 1024, 768)    # DISPLAY, XAUTHORITY, ...
     ...                                        # run programs with env
     desktop.stop()                             # every process it spawned
 
@@ -16,6 +18,8 @@ Every process is started in a process group of its own; stop() ends the
 groups and then looks for anything else still carrying this start's
 runtime folder in its environment (helpers that daemonise or are started
 through D-Bus activation), ends those by PID and fails if any survives.
+A start that fails is tried once more on a fresh display; what failed says
+what each process of the desktop printed.
 
 Run this file to start each desktop in turn (or those named on the
 command line), print what it offers and stop it again.
@@ -28,19 +32,26 @@ import signal
 import subprocess
 import sys
 import time
+import unittest
 
-from xsession import XSessionError, wait_for
+# The desktop the suites run under when QUENTRO_DESKTOP names none.
+DEFAULT = "openbox"
 
 
 class DesktopError(RuntimeError):
     pass
 
 
-def _wait(predicate, timeout, what, interval=0.05):
-    try:
-        return wait_for(predicate, timeout=timeout, interval=interval, what=what)
-    except XSessionError as error:
-        raise DesktopError(str(error)) from None
+def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
+    """Polls predicate until it returns something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise DesktopError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
 
 
 def _read(path):
@@ -52,15 +63,23 @@ def _read(path):
 
 
 # What a desktop session sets for its programs, and what must not leak in
-# from the session the tests themselves were started in.
-_INHERITED_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                      "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-                      "DESKTOP_SESSION", "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "KDE_FULL_SESSION",
-                      "QT_SCALE_FACTOR", "QT_FONT_DPI", "GDK_SCALE", "GDK_DPI_SCALE")
+# from the session the tests themselves were started in: another display,
+# bus or platform, the desktop's identity, and scale settings.
+NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                 "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                 "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "SESSION_MANAGER", "GNOME_SETUP_DISPLAY",
+                 "KDE_FULL_SESSION", "QT_SCALE_FACTOR", "QT_FONT_DPI", "GDK_SCALE", "GDK_DPI_SCALE",
+                 "AT_SPI_BUS_ADDRESS")
+
+# Where every X server, XWayland too, puts its socket. The first X server a
+# machine starts makes the folder; weston's XWayland does not, and on a
+# machine where no X server has run yet it fails to listen ("failed to bind
+# to /tmp/.X11-unix/X0: No such file or directory") and never starts.
+X11_SOCKETS = "/tmp/.X11-unix"
 
 # Checks a desktop may be unable to serve: the keys of Desktop.skips.
 CHECKS = {
-    "pictures": "the whole screen read through the root window (import -window root, XGetImage)",
+    "pictures": "the whole screen read through the root window (XGetImage on the root)",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
     "alt_escape": "Alt+Escape left to the program, not a shortcut of the window manager's",
@@ -68,22 +87,73 @@ CHECKS = {
     "placement": "the window manager putting a window's outer corner where the program asked",
     "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
     "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
+    "dialogs_without_icon": "dialog frames drawn without an icon",
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "
                             "_NET_CLIENT_LIST_STACKING kept by the window manager (stay on top, activation, "
                             "stacking, closing through _NET_CLOSE_WINDOW)",
 }
 
 ROOTLESS = ("XWayland runs rootless: the root window holds no picture of the screen "
-            "(import -window root: 'Resource temporarily unavailable')")
+            "(XGetImage on the root: 'Resource temporarily unavailable')")
 WAYLAND_KEYS = ("the compositor takes its shortcuts from its own input devices, never from XWayland's synthetic "
                 "keys: close through _NET_CLOSE_WINDOW, as a window list does")
 WAYLAND_FRAMES = ("the compositor draws the frames and gets no synthetic clicks: move windows through "
                   "_NET_MOVERESIZE_WINDOW or a configure request")
-MINIMIZE_OFFERED = ("{0} offers MINIMIZE on every window, dialogs too, whatever the Motif hints say "
-                    "(Qt's hints for the dialogs leave minimize out)")
+MINIMIZE_OFFERED = ("openbox offers MINIMIZE on every window but menus and toolbars, whatever its type and "
+                    "Motif hints say; minimizing a dialog there minimizes the program as a whole")
+ICON_EVERYWHERE = ("openbox draws an icon in every title bar (the N of its title layout), a generic one for a "
+                   "window that has none, whatever the Motif hints say")
+OPENBOX_SKIPS = {"dialogs_close_only": MINIMIZE_OFFERED, "dialogs_without_icon": ICON_EVERYWHERE}
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
+
+
+def processes_carrying(marker, besides=()):
+    """(pid, name) of the live processes whose environment holds marker
+    (b"NAME=value"); zombies have none left to hold."""
+    marker = marker + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid() or int(entry) in besides:
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker not in environ.read() + b"\0":
+                    continue
+        except OSError:
+            continue
+        stat = _read(f"/proc/{entry}/stat")
+        name, state = re.match(r"\d+ \((.*)\) (\S)", stat).groups() if stat else ("?", "?")
+        if state not in "ZX":
+            found.append((int(entry), name))
+    return found
+
+
+def end_processes(find):
+    """Ends what find() returns, (pid, name) pairs, with SIGTERM and then
+    SIGKILL, each given three seconds; returns what is left."""
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        for pid, _ in find():
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+        try:
+            wait_for(lambda: not find(), 3, what="the processes to end", interval=0.05)
+            break
+        except DesktopError:
+            continue
+    return find()
+
+
+def _ensure_x11_sockets_folder():
+    if not os.path.isdir(X11_SOCKETS):
+        os.makedirs(X11_SOCKETS, exist_ok=True)
+        try:
+            os.chmod(X11_SOCKETS, 0o1777)
+        except PermissionError:
+            pass
 
 
 class Desktop:
@@ -96,12 +166,15 @@ class Desktop:
     # Where the close box's middle is, in pixels from the frame's right edge.
     close_box_inset = 10
 
-    def __init__(self, name, title, packages, skips=None, desktop_name=None, close_box_inset=None):
+    def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
+                 extra_env=None):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
+        self.argv = list(argv)            # the window manager or compositor
         self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
+        self.extra_env = dict(extra_env or {})
         if close_box_inset is not None:
             self.close_box_inset = close_box_inset
         self._groups = []                 # (label, Popen), in start order
@@ -121,34 +194,68 @@ class Desktop:
             raise KeyError(f"no check {check!r}")
         return self.skips.get(check)
 
+    def skip_unless_served(self, *checks):
+        """Skips the running test (or class, or table row) where this
+        desktop cannot serve one of checks, naming the desktop and why."""
+        for check in checks:
+            reason = self.skip_reason(check)
+            if reason:
+                raise unittest.SkipTest(f"{self.name}: {reason}")
+
     def fresh(self):
         copy = object.__new__(type(self))
         copy.__dict__.update({k: v for k, v in self.__dict__.items() if not k.startswith("_")})
-        copy.skips = dict(self.skips)
+        copy.skips, copy.argv, copy.extra_env = dict(self.skips), list(self.argv), dict(self.extra_env)
         copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
         return copy
+
+    def describe(self):
+        return " ".join(self.argv)
 
     def __repr__(self):
         return f"<Desktop {self.name}>"
 
     # --- starting and stopping ---------------------------------------------
 
-    def start(self, scratch, width=1024, height=768, arguments=(), shortcuts=True):
+    def start(self, scratch, width=1024, height=768, shortcuts=True, x11=True):
         """Starts the desktop; returns the environment for programs on it:
         DISPLAY, XAUTHORITY and WAYLAND_DISPLAY where there are such,
         XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE and
         XDG_CURRENT_DESKTOP (what a real session of this desktop sets).
-        Returns once the window manager has announced itself. arguments
-        go to the window manager or compositor; without shortcuts it takes
-        no keys for itself, where it can be told so (see without_shortcuts)."""
+        Returns once the window manager has announced itself. Without
+        shortcuts the window manager takes no keys for itself, where it can
+        be told so (see without_shortcuts); without x11 a compositor starts
+        no XWayland, and programs on it find only Wayland."""
         if self._groups:
             raise DesktopError(f"{self.name} is already running")
         began = time.monotonic()
-        self.scratch = scratch
-        self.runtime = os.path.join(scratch, f"{self.name}-runtime")
+        _ensure_x11_sockets_folder()
+        # A display number another session is just giving up can turn the
+        # window manager away (seen once: kwin_x11 "could not connect to
+        # display"): one more start, on a fresh display.
+        for attempt in (1, 2):
+            self._prepare(scratch, attempt)
+            try:
+                self._start(width, height, (self.without_shortcuts() if not shortcuts else []), x11)
+                break
+            except DesktopError as error:
+                said = self.said()
+                self._end_all(check=False)
+                self._remove_runtime()
+                if attempt == 2:
+                    raise DesktopError(f"{self.name} did not start: {error}\n{said}") from None
+                print(f"{self.name} did not start, trying once more: {error}\n{said}", file=sys.stderr, flush=True)
+            except BaseException:
+                self.stop(check=False)
+                raise
+        self.start_seconds = time.monotonic() - began
+        return dict(self.env)
+
+    def _prepare(self, scratch, attempt):
+        self.runtime = os.path.join(scratch, f"{self.name}-runtime-{attempt}")
         os.makedirs(self.runtime, exist_ok=True)
         os.chmod(self.runtime, 0o700)
-        base = {k: v for k, v in os.environ.items() if k not in _INHERITED_SESSION}
+        base = {k: v for k, v in os.environ.items() if k not in NOT_INHERITED}
         base["XDG_RUNTIME_DIR"] = self.runtime
         # The desktop's own settings live in folders of this start: a
         # developer's kwinrc, xfconf or dconf must not change what the
@@ -159,28 +266,9 @@ class Desktop:
             base[variable] = os.path.join(self.runtime, folder)
             os.makedirs(base[variable], exist_ok=True)
         self._desktop_env = base
-        if not shortcuts:
-            arguments = list(arguments) + self.without_shortcuts()
-        # A display number another session is just giving up can turn the
-        # window manager away (seen once: kwin_x11 "could not connect to
-        # display"): start again on another.
-        for attempt in range(3):
-            self.env = {"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": self.session}
-            if self.desktop_name:
-                self.env["XDG_CURRENT_DESKTOP"] = self.desktop_name
-            try:
-                self._start(width, height, list(arguments))
-                break
-            except DesktopError:
-                self._end_all(check=False)
-                if attempt == 2:
-                    self.stop(check=False)
-                    raise
-            except BaseException:
-                self.stop(check=False)
-                raise
-        self.start_seconds = time.monotonic() - began
-        return dict(self.env)
+        self.env = {"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": self.session}
+        if self.desktop_name:
+            self.env["XDG_CURRENT_DESKTOP"] = self.desktop_name
 
     def without_shortcuts(self):
         """Arguments that make the window manager leave every key to the
@@ -188,39 +276,58 @@ class Desktop:
         skips name those that matter to a test ("alt_escape")."""
         return []
 
-    def _spawn(self, label, argv, env, pass_fds=(), **kwargs):
+    def _spawn(self, label, argv, env, pass_fds=()):
         """Starts a process as the leader of a new process group (and
-        session), so that it and whatever it starts end together."""
-        log = open(os.path.join(self.runtime, f"{label}.log"), "w")
-        try:
+        session), so that it and whatever it starts end together; what it
+        prints goes to its log in the runtime folder."""
+        with open(os.path.join(self.runtime, f"{label}.log"), "w") as log:
             process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                       pass_fds=pass_fds, start_new_session=True, **kwargs)
-        finally:
-            log.close()
+                                       pass_fds=pass_fds, start_new_session=True)
         self._groups.append((label, process))
         return process
 
     def log(self, label):
-        return _read(os.path.join(self.runtime, f"{label}.log"))
+        return _read(os.path.join(self.runtime, f"{label}.log")) if self.runtime else ""
 
-    def _start_bus(self, env):
-        """A private session bus. Services it starts on demand (xfconfd,
-        kglobalaccel, the accessibility bus) get the bus's environment,
-        not their caller's: it must already hold DISPLAY, or be told it."""
+    def said(self, limit=3000):
+        """What each process of this start printed, its last limit
+        characters each: for the message of a failure."""
+        return "\n".join(f"--- {label} ({' '.join(process.args)}) said:\n{self.log(label)[-limit:] or '(nothing)'}"
+                         for label, process in self._groups)
+
+    def start_bus(self, label="dbus", services=True):
+        """A session bus of this desktop's, stopped with it; returns its
+        address and the path of its socket. Services it starts on demand (xfconfd, kglobalaccel, the
+        accessibility bus) get the bus's environment, not their caller's:
+        it must already hold DISPLAY, or be told it. Without services it
+        starts none: a bus that a program may use, but that cannot start
+        anything on its behalf."""
         read_end, write_end = os.pipe()
         # Its socket in the runtime folder, which goes with the desktop, but
         # not under the name "bus", which libdbus would find by itself: a
         # program is given this bus only where a test means it to.
-        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
-                             f"--address=unix:path={os.path.join(self.runtime, 'session-bus')}"], env,
-                    pass_fds=(write_end,))
+        socket = os.path.join(self.runtime, f"{label}-socket")
+        if services:
+            argv = ["dbus-daemon", "--session", f"--address=unix:path={socket}"]
+        else:
+            config = os.path.join(self.runtime, f"{label}.conf")
+            with open(config, "w") as file:
+                file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                           ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                           f"<busconfig><type>session</type><listen>unix:path={socket}</listen>"
+                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                           "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                           "</busconfig>\n")
+            argv = ["dbus-daemon", f"--config-file={config}"]
+        env = dict(self._desktop_env, **self.env)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self._spawn(label, argv + ["--nofork", f"--print-address={write_end}"], env, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             address = pipe.readline().strip()
         if not address:
-            raise DesktopError(f"the session bus did not start: {self.log('dbus')}")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        return address
+            raise DesktopError(f"the session bus did not start: {self.log(label)}")
+        return address, socket
 
     def _x(self, argv, timeout=5):
         env = dict(self._desktop_env, **self.env)
@@ -233,18 +340,14 @@ class Desktop:
 
         def announced():
             if leader.poll() is not None:
-                raise DesktopError(f"{leader.args[0]} ended with {leader.returncode}; it said: "
-                                   f"{self.log(label)[-3000:]}")
+                raise DesktopError(f"{leader.args[0]} ended with {leader.returncode}")
             root = self._x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout
             found = re.search(r"window id # (0x[0-9a-f]+)", root)
             if not found:
                 return None
             own = self._x(["xprop", "-id", found.group(1), "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME"]).stdout
             return found.group(1) in own and (re.search(r'_NET_WM_NAME\(\w+\) = "(.*)"', own) or [None, "?"])[1]
-        try:
-            self.window_manager = _wait(announced, timeout, f"{self.name} to manage the display")
-        except DesktopError as error:
-            raise DesktopError(f"{error}; it said: {self.log(label)[-3000:]}") from None
+        self.window_manager = wait_for(announced, timeout, what=f"{self.name} to manage the display", interval=0.05)
 
     def stop(self, check=True):
         """Ends every process of this start; with check, fails if any
@@ -253,47 +356,31 @@ class Desktop:
         try:
             return self._end_all(check)
         finally:
-            if self.runtime:
-                shutil.rmtree(self.runtime, ignore_errors=True)
+            self._remove_runtime()
+
+    def _remove_runtime(self):
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
     def _end_all(self, check):
-        self._end_groups()
+        for _, process in reversed(self._groups):
+            self._end_group(process)
+        self._groups.clear()
         # Whatever left its group (a daemon that started a session of its
         # own, a service the bus started) still carries the runtime folder.
-        strays = self._strays()
-        for number in (signal.SIGTERM, signal.SIGKILL):
-            for pid, _ in self._strays():
-                self._signal(pid, number)
-            try:
-                _wait(lambda: not self._strays(), 3, "the desktop's processes to end")
-                break
-            except DesktopError:
-                continue
-        left = self._strays()
-        self.strays = strays
+        strays = self.processes()
+        left = end_processes(self.processes)
         if check and left:
             raise DesktopError(f"{self.name} left processes running: {left}")
         return strays
-
-    def _end_groups(self):
-        for label, process in reversed(self._groups):
-            self._end_group(process)
-        self._groups.clear()
 
     def end_session(self, number=signal.SIGTERM):
         """What the end of the user's session looks like to a program: the
         window manager or compositor and the display go away. Programs
         started on it are left running to see that; stop() ends the rest."""
         for label, process in reversed(self._groups):
-            if label != "dbus":
+            if not label.startswith("dbus"):
                 self._signal_group(process, number)
-
-    @staticmethod
-    def _signal(pid, number):
-        try:
-            os.kill(pid, number)
-        except ProcessLookupError:
-            pass
 
     @staticmethod
     def _signal_group(process, number):
@@ -315,45 +402,21 @@ class Desktop:
         except subprocess.TimeoutExpired:
             raise DesktopError(f"{process.args[0]} ({process.pid}) did not end")
 
-    def _strays(self):
-        """(pid, name) of live processes started for this desktop: they
-        carry its runtime folder in their environment."""
+    def processes(self):
+        """(pid, name) of every live process of this start: they carry its
+        runtime folder in their environment."""
         if not self.runtime:
             return []
-        marker = f"XDG_RUNTIME_DIR={self.runtime}\0".encode()
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as environ:
-                    if marker not in environ.read() + b"\0":
-                        continue
-                stat = _read(f"/proc/{entry}/stat")
-            except OSError:
-                continue
-            name, state = re.match(r"\d+ \((.*)\) (\S)", stat).groups() if stat else ("?", "?")
-            if state not in "ZX":
-                found.append((int(entry), name))
-        return found
-
-    def processes(self):
-        """(pid, name) of every live process of this start, for a look."""
-        return self._strays()
+        return processes_carrying(f"XDG_RUNTIME_DIR={self.runtime}".encode())
 
 
 class XvfbDesktop(Desktop):
     """A window manager on Xvfb."""
 
-    def __init__(self, name, title, packages, argv, extra_env=None, **kwargs):
-        super().__init__(name, title, packages, **kwargs)
-        self.argv = list(argv)
-        self.extra_env = dict(extra_env or {})
-
     def describe(self):
         return f"Xvfb, then {' '.join(self.argv)}"
 
-    def _start(self, width, height, arguments):
+    def _start(self, width, height, arguments, x11):
         read_end, write_end = os.pipe()
         self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                              "-screen", "0", f"{width}x{height}x24"], self._desktop_env, pass_fds=(write_end,))
@@ -361,13 +424,94 @@ class XvfbDesktop(Desktop):
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
         if not number:
-            raise DesktopError(f"Xvfb did not report a display: {self.log('Xvfb')}")
+            raise DesktopError("Xvfb did not report a display")
         self.env["DISPLAY"] = f":{number}"
         # DISPLAY before the bus: what the bus starts on demand inherits it.
-        env = dict(self._desktop_env, **self.env, **self.extra_env)
-        self._start_bus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
-        self._spawn("wm", self.argv + arguments, env)
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
+        self._wait_for_window_manager(30, "wm")
+
+
+class XorgDummyDesktop(XvfbDesktop):
+    """A window manager on an Xorg server with the dummy video driver, whose
+    screen is cut into monitors (RandR 1.5): where a primary monitor can lie
+    elsewhere than at the screen's top-left corner. Xvfb has one monitor
+    and refuses more (xrandr --setmonitor: BadValue)."""
+
+    def __init__(self, name, title, packages, argv, monitors, **kwargs):
+        super().__init__(name, title, packages, argv, **kwargs)
+        # (name, (left, top, width, height), primary)
+        self.monitors = list(monitors)
+
+    def describe(self):
+        layout = ", ".join(f"{name} {w}x{h}+{x}+{y}{' (primary)' if primary else ''}"
+                           for name, (x, y, w, h), primary in self.monitors)
+        return f"Xorg with the dummy driver, monitors {layout}, then {' '.join(self.argv)}"
+
+    def primary(self):
+        """(left, top, width, height) of the primary monitor."""
+        return next(box for _, box, primary in self.monitors if primary)
+
+    def _start(self, width, height, arguments, x11):
+        if os.geteuid() != 0:
+            raise DesktopError("Xorg with the dummy driver runs only as root here")
+        width = max(x + w for _, (x, y, w, h), _ in self.monitors)
+        height = max(y + h for _, (x, y, w, h), _ in self.monitors)
+        config = os.path.join(self.runtime, "xorg.conf")
+        with open(config, "w") as out:
+            out.write(f"""Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "screen" 100.0 {width} {width + 10} {width + 20} {width + 30} {height} {height + 1} {height + 2} {height + 3}
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "screen"
+    Virtual {width} {height}
+  EndSubSection
+EndSection
+""")
+        empty = os.path.join(self.runtime, "xorg.conf.d")
+        os.makedirs(empty, exist_ok=True)
+        read_end, write_end = os.pipe()
+        self._spawn("Xorg", ["Xorg", "-displayfd", str(write_end), "-config", config, "-configdir", empty,
+                             "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts",
+                             "-logfile", os.path.join(self.runtime, "Xorg.log")],
+                    self._desktop_env, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise DesktopError("Xorg did not report a display")
+        self.env["DISPLAY"] = f":{number}"
+        # The one output goes to the primary monitor; the others have none.
+        output = re.search(r"^(\S+) connected", self._x(["xrandr"]).stdout, re.M)
+        if not output:
+            raise DesktopError("Xorg's dummy driver offers no output")
+        for name, (x, y, w, h), primary in self.monitors:
+            # Sizes in millimetres at 96 dpi.
+            geometry = f"{w}/{round(w * 25.4 / 96)}x{h}/{round(h * 25.4 / 96)}+{x}+{y}"
+            done = self._x(["xrandr", "--setmonitor", name, geometry, output.group(1) if primary else "none"])
+            if done.returncode:
+                raise DesktopError(f"xrandr --setmonitor {name} failed: {done.stderr}")
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
         self._wait_for_window_manager(30, "wm")
 
 
@@ -388,34 +532,31 @@ class WaylandDesktop(Desktop):
 
     session = "wayland"
     socket = "quentro-wayland"
-
-    def __init__(self, name, title, packages, argv, **kwargs):
-        super().__init__(name, title, packages, **kwargs)
-        self.argv = list(argv)
+    xwayland_argument = "--xwayland"
 
     def describe(self):
-        return " ".join(self._command(1024, 768)[0])
+        return " ".join(self._command(1024, 768, True)[0])
 
-    def _command(self, width, height):
-        return [part.format(width=width, height=height, socket=self.socket) for part in self.argv], {}
+    def _command(self, width, height, x11):
+        argv = [part.format(width=width, height=height, socket=self.socket) for part in self.argv]
+        return (argv if x11 else [a for a in argv if a != self.xwayland_argument]), {}
 
-    def _start(self, width, height, arguments):
-        env = dict(self._desktop_env, **self.env)
-        self._start_bus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
-        argv, extra = self._command(width, height)
-        argv += arguments
-        compositor = self._spawn("compositor", argv, dict(env, **extra))
+    def _start(self, width, height, arguments, x11):
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        argv, extra = self._command(width, height, x11)
+        compositor = self._spawn("compositor", argv + arguments, dict(self._desktop_env, **self.env, **extra))
         socket = os.path.join(self.runtime, self.socket)
-        try:
-            _wait(lambda: os.path.exists(socket) or compositor.poll() is not None, 30, "the Wayland socket")
+
+        def running(condition):
             if compositor.poll() is not None:
                 raise DesktopError(f"{argv[0]} ended with {compositor.returncode}")
-            display, authority = _wait(lambda: self._xwayland(compositor) or compositor.poll() is not None,
-                                       30, "XWayland's display")
-        except DesktopError as error:
-            raise DesktopError(f"{error}; it said: {self.log('compositor')[-3000:]}") from None
+            return condition()
+        wait_for(lambda: running(lambda: os.path.exists(socket)), 30, what="the Wayland socket")
         self.env["WAYLAND_DISPLAY"] = self.socket
+        if not x11:
+            return
+        display, authority = wait_for(lambda: running(lambda: self._xwayland(compositor)), 30,
+                                      what="XWayland's display")
         self.env["DISPLAY"] = display
         if authority:
             self.env["XAUTHORITY"] = authority
@@ -424,7 +565,7 @@ class WaylandDesktop(Desktop):
         # demand from now on must find the display too.
         subprocess.run(["dbus-update-activation-environment", "DISPLAY", "WAYLAND_DISPLAY",
                         *(["XAUTHORITY"] if authority else [])],
-                       env=dict(env, **self.env), capture_output=True, timeout=10, check=True)
+                       env=dict(self._desktop_env, **self.env), capture_output=True, timeout=10, check=True)
 
     def _xwayland(self, compositor):
         """(":N", Xauthority file or None) of the XWayland the compositor
@@ -434,18 +575,14 @@ class WaylandDesktop(Desktop):
                 continue
             display = next((a for a in argv[1:] if re.fullmatch(r":\d+", a)), None)
             authority = argv[argv.index("-auth") + 1] if "-auth" in argv[:-1] else None
-            if display and os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+            if display and os.path.exists(f"{X11_SOCKETS}/X{display[1:]}"):
                 return display, authority
         return None
 
 
-class MutterWayland(WaylandDesktop):
-    pass
-
-
 class KWinWayland(WaylandDesktop):
-    def _command(self, width, height):
-        argv, extra = super()._command(width, height)
+    def _command(self, width, height, x11):
+        argv, extra = super()._command(width, height, x11)
         # Debian gives kwin_wayland the file capability CAP_SYS_RESOURCE. A
         # container whose bounding set lacks it refuses to execute the file
         # at all (EPERM); through the dynamic loader it runs without the
@@ -495,8 +632,7 @@ def _descendants(root):
 
 
 DESKTOPS = [
-    Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"],
-            skips={"dialogs_close_only": MINIMIZE_OFFERED.format("openbox")}),
+    Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"], skips=OPENBOX_SKIPS),
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
@@ -510,25 +646,23 @@ DESKTOPS = [
     # which the checks that read pixels would take for the program's.
     XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
                 extra_env={"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}, desktop_name="KDE",
-                skips={"dialogs_close_only": MINIMIZE_OFFERED.format("KWin"),
-                       "window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
+                skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
                                               "never failed",
                        "frame_clicks": "Breeze fills the title bars of these narrow windows with its buttons (a "
                                        "press at the middle of Configure's lands on the minimize box): move "
                                        "windows through a configure request, close them through "
                                        "_NET_CLOSE_WINDOW"}),
-    MutterWayland("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
-                  ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
-                   "--wayland-display={socket}"],
-                  desktop_name="GNOME",
-                  skips=WAYLAND_COMMON),
+    WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
+                   ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
+                    "--wayland-display={socket}"],
+                   desktop_name="GNOME", skips=WAYLAND_COMMON),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
-                skips=dict(WAYLAND_COMMON, dialogs_close_only=MINIMIZE_OFFERED.format("KWin"))),
+                skips=WAYLAND_COMMON),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.
@@ -546,12 +680,26 @@ DESKTOPS = [
 ]
 
 
+# Not among the desktops every suite runs under: where the primary monitor
+# is not at the screen's corner, for the suite about that.
+TWO_MONITORS = XorgDummyDesktop(
+    "two-monitors", "Openbox on X11 with two monitors, the primary right of a larger one",
+    ["openbox", "xserver-xorg-core", "xserver-xorg-video-dummy"], ["openbox", "--sm-disable"],
+    monitors=[("LEFT", (0, 0, 1920, 1200), False), ("RIGHT", (1920, 0, 1280, 1024), True)], skips=OPENBOX_SKIPS)
+
+
 def named(name):
     """A fresh, not yet started copy of the entry called name."""
-    for desktop in DESKTOPS:
+    for desktop in DESKTOPS + [TWO_MONITORS]:
         if desktop.name == name:
             return desktop.fresh()
     raise KeyError(f"no desktop {name!r}; there are {', '.join(d.name for d in DESKTOPS)}")
+
+
+def under_test():
+    """A fresh copy of the desktop the suites run under: QUENTRO_DESKTOP,
+    or the default."""
+    return named(os.environ.get("QUENTRO_DESKTOP") or DEFAULT)
 
 
 def _show(desktop):
@@ -578,7 +726,7 @@ def _show(desktop):
 
 
 if __name__ == "__main__":
-    wanted = sys.argv[1:] or [desktop.name for desktop in DESKTOPS]
+    wanted = sys.argv[1:] or [desktop.name for desktop in DESKTOPS + [TWO_MONITORS]]
     failed = []
     for name in wanted:
         try:

@@ -1,12 +1,13 @@
-"""A private X session for driving Quentro as a user would.
+"""A desktop of the table, driven as a user drives it.
 
-XSession starts a desktop of its own (one entry of desktops.DESKTOPS:
-openbox unless QUENTRO_DESKTOP names another), starts programs on its X
-server, and stops every process it started, by PID. The
-helpers read windows through xdotool, xprop and xwininfo, the clipboard
-through xclip and pixels through ImageMagick or straight from the X
-server: only what a user's desktop offers, nothing that looks inside the
-program.
+XSession starts one desktop (desktops.under_test() unless told another),
+starts programs on it and stops every process it started. Its helpers
+read windows through xdotool, xprop and xwininfo, the clipboard through
+xclip and pixels straight from the X server (grab): only what a user's
+desktop offers, nothing that looks inside the program.
+
+Pictures a test looks at can be kept for people: set QUENTRO_SHOTS to a
+folder and every picture a suite keeps (keep()) is saved there as PNG.
 """
 
 import ctypes
@@ -15,19 +16,14 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
-
-class XSessionError(RuntimeError):
-    pass
-
-
-# What the tests' own session sets that must not reach a program in the
-# private one: another display, bus or platform, and scale settings.
-_NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
-                  "QT_SCALE_FACTOR", "QT_FONT_DPI", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_RUNTIME_DIR")
+import desktops
+from desktops import DesktopError, wait_for  # noqa: F401 (the suites' one wait)
 
 
 class _XImage(ctypes.Structure):
@@ -38,26 +34,15 @@ class _XImage(ctypes.Structure):
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
-class Grab:
-    """Raw RGB bytes of a rectangle of the screen."""
-
-    def __init__(self, left, top, width, height, rgb):
-        self.left, self.top, self.width, self.height, self.rgb = left, top, width, height, rgb
-
-    def crop(self, x, y, width, height):
-        """The bytes of a rectangle given in screen coordinates."""
-        if x < self.left or y < self.top or x + width > self.left + self.width or y + height > self.top + self.height:
-            raise XSessionError(f"{width}x{height} at {x},{y} lies outside the grab")
-        stride, x = self.width * 3, x - self.left
-        return b"".join(self.rgb[(y - self.top + row) * stride + x * 3:(y - self.top + row) * stride + (x + width) * 3]
-                        for row in range(height))
-
-
 class _ClientMessage(ctypes.Structure):
     # Xlib's XClientMessageEvent with 32-bit data, padded to an XEvent.
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = _X_ERROR_HANDLER(lambda display, event: 0)
 
 
 def _xlib():
@@ -83,69 +68,90 @@ def _xlib():
     return xlib
 
 
-_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-_ignore_x_errors = _X_ERROR_HANDLER(lambda display, event: 0)
+class Picture:
+    """A rectangle of the screen as it was when grabbed: raw RGB bytes,
+    addressed in screen coordinates."""
+
+    def __init__(self, left, top, width, height, rgb):
+        self.left, self.top, self.width, self.height, self.rgb = left, top, width, height, rgb
+
+    def pixel(self, x, y):
+        """(r, g, b) at screen coordinates x, y."""
+        at = ((y - self.top) * self.width + x - self.left) * 3
+        return tuple(self.rgb[at:at + 3])
+
+    def crop(self, x, y, width, height):
+        """The bytes of a rectangle given in screen coordinates, row by row."""
+        if x < self.left or y < self.top or x + width > self.left + self.width or y + height > self.top + self.height:
+            raise DesktopError(f"{width}x{height} at {x},{y} lies outside the picture")
+        stride, x = self.width * 3, x - self.left
+        return b"".join(self.rgb[(y - self.top + row) * stride + x * 3:(y - self.top + row) * stride + (x + width) * 3]
+                        for row in range(height))
+
+    def rows(self, x, y, width, height):
+        """Rows of (r, g, b) of a rectangle given in screen coordinates."""
+        raw = self.crop(x, y, width, height)
+        return [[tuple(raw[(row * width + col) * 3:(row * width + col) * 3 + 3]) for col in range(width)]
+                for row in range(height)]
+
+    def save(self, path):
+        """The picture as a PNG file, for people to look at."""
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[row * stride:(row + 1) * stride] for row in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        with open(path, "wb") as png:
+            png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                      + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+        return path
 
 
-def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
-    """Polls predicate until it returns something true; returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise XSessionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
+def keep(picture, name):
+    """Saves picture as NAME.png in the folder QUENTRO_SHOTS names, if any;
+    returns the path or None."""
+    folder = os.environ.get("QUENTRO_SHOTS")
+    if not folder:
+        return None
+    os.makedirs(folder, exist_ok=True)
+    return picture.save(os.path.join(folder, re.sub(r"[^\w.-]+", "-", name).strip("-") + ".png"))
 
 
 class XSession:
     """A desktop on a display of its own; a context manager."""
 
-    def __init__(self, width=1024, height=768, window_manager_keys=True, desktop=None):
+    def __init__(self, width=1024, height=768, window_manager_keys=True, desktop=None, x11=True):
         self.width, self.height = width, height
         # Window managers take some modified keys for themselves (openbox's
         # Alt+Escape lowers the active window): tests of what the program
         # does with such keys turn the window manager's shortcuts off.
         self.window_manager_keys = window_manager_keys
-        self.desktop_name = desktop or os.environ.get("QUENTRO_DESKTOP") or "openbox"
-        self.desktop = None
+        # Without x11 a Wayland desktop has no XWayland: only Wayland clients.
+        self.x11 = x11
+        self.desktop = desktops.named(desktop) if desktop else desktops.under_test()
+        self.desktop_name = self.desktop.name
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self._processes = []
         self._xlib = self._connection = None
 
     def __enter__(self):
-        # Rarely a fresh Xvfb turns openbox away; a second server has
-        # always done.
-        for attempt in range(3):
-            try:
-                self.start()
-                return self
-            except XSessionError:
-                self.stop(keep_scratch=True)
-                if attempt == 2:
-                    self.stop()
-                    raise
-            except BaseException:
-                self.stop()
-                raise
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
 
     def __exit__(self, *exc):
         self.stop()
 
     def start(self):
-        # Imported here: the desktop table uses this module's wait_for.
-        import desktops
-        self.desktop = desktops.named(self.desktop_name)
-        try:
-            desktop_env = self.desktop.start(self.scratch, self.width, self.height,
-                                             shortcuts=self.window_manager_keys)
-        except desktops.DesktopError as error:
-            raise XSessionError(str(error)) from None
-        self.display = desktop_env["DISPLAY"]
+        desktop_env = self.desktop.start(self.scratch, self.width, self.height, shortcuts=self.window_manager_keys,
+                                         x11=self.x11)
+        self.display = desktop_env.get("DISPLAY")
         # The desktop's own session bus, for tests that give a program one.
         self.session_bus = desktop_env["DBUS_SESSION_BUS_ADDRESS"]
-        self.env = {name: value for name, value in os.environ.items() if name not in _NOT_INHERITED}
+        self.env = {name: value for name, value in os.environ.items() if name not in desktops.NOT_INHERITED}
         # Programs get the desktop's display, runtime folder and session
         # type, but not its session bus: nothing may wake the program up
         # through a bus unless a test gives it one.
@@ -159,9 +165,11 @@ class XSession:
         self._let_go_of_the_server()
         self.desktop.end_session(number)
 
-    def skip_reason(self, check):
-        """Why this session's desktop cannot serve check, or None."""
-        return self.desktop.skip_reason(check)
+    def skip_unless_served(self, *checks):
+        self.desktop.skip_unless_served(*checks)
+
+    def serves(self, check):
+        return not self.desktop.skip_reason(check)
 
     def spawn(self, argv, env=None, **kwargs):
         """Starts a process in the session; stop() ends it. A value of None
@@ -185,7 +193,7 @@ class XSession:
             self._xlib.XCloseDisplay(self._connection)
             self._connection = None
 
-    def stop(self, keep_scratch=False):
+    def stop(self):
         self._let_go_of_the_server()
         # Newest first, the desktop last.
         for process in reversed(self._processes):
@@ -197,17 +205,13 @@ class XSession:
                     process.kill()
                     process.wait()
         self._processes.clear()
-        if self.desktop:
-            self.desktop.stop(check=False)
-            self.desktop = None
-        if not keep_scratch:
-            shutil.rmtree(self.scratch, ignore_errors=True)
+        self.desktop.stop(check=False)
+        shutil.rmtree(self.scratch, ignore_errors=True)
 
     def run(self, argv, check=True, timeout=10, input=None):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
-                                timeout=timeout, input=input)
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout, input=input)
         if check and result.returncode != 0:
-            raise XSessionError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+            raise DesktopError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
         return result.stdout
 
     # --- windows -----------------------------------------------------------
@@ -220,9 +224,14 @@ class XSession:
             argv += ["--name", f"^{re.escape(name)}$"]
         return [int(w) for w in self.run(argv, check=False).split()]
 
+    def shown_windows(self, pid):
+        """The windows of process pid the screen shows: mapped and not
+        minimized (mutter keeps a minimized window mapped, and only marks
+        it hidden)."""
+        return [w for w in self.visible_windows(pid=pid) if "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(w)]
+
     def wait_window(self, name, timeout=10.0):
-        return wait_for(lambda: (self.visible_windows(name) or [None])[0], timeout,
-                        what=f'a window "{name}"')
+        return wait_for(lambda: (self.visible_windows(name) or [None])[0], timeout, what=f'a window "{name}"')
 
     def prop(self, window, name):
         """The value of one property as xprop prints it, or None."""
@@ -254,6 +263,15 @@ class XSession:
     def net_wm_state(self, window):
         return set(re.findall(r"_NET_WM_STATE_\w+", self.prop(window, "_NET_WM_STATE") or ""))
 
+    def allowed_actions(self, window):
+        value = self.prop(window, "_NET_WM_ALLOWED_ACTIONS") or ""
+        return {name.strip()[len("_NET_WM_ACTION_"):] for name in value.split(",")
+                if name.strip().startswith("_NET_WM_ACTION_")}
+
+    def mapped(self, window):
+        """Whether the window is on the screen (not withdrawn or iconified)."""
+        return "IsViewable" in self.run(["xwininfo", "-id", str(window)], check=False)
+
     def focused_window(self):
         return int(self.run(["xdotool", "getwindowfocus"], check=False).strip() or 0)
 
@@ -269,8 +287,7 @@ class XSession:
         """(x, y, width, height) of the client area on the screen."""
         out = self.run(["xwininfo", "-id", str(window)])
         field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
 
     def frame_extents(self, window):
         value = self.prop(window, "_NET_FRAME_EXTENTS")
@@ -286,11 +303,12 @@ class XSession:
 
     def click(self, window, x, y, button=1):
         """Clicks at client coordinates of window."""
-        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y),
-                  "click", str(button)])
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button)])
 
     def key(self, *keys):
-        """Presses keys in the focused window (see the note on --window)."""
+        """Presses keys in the focused window. Not with --window: a key that
+        closes the window it was sent to leaves xdotool's key release
+        nowhere to go, and the key repeats in the next window."""
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
     def activate(self, window):
@@ -305,9 +323,13 @@ class XSession:
                 wait_for(lambda: self.active_window() == window and self.focused_window() == window, timeout=3,
                          what=f"window {window} to be active")
                 return
-            except XSessionError:
+            except DesktopError:
                 if attempt == 2:
                     raise
+
+    def minimize(self, window):
+        """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
+        self.run(["xdotool", "windowminimize", str(window)], check=False)
 
     def clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False)
@@ -317,22 +339,74 @@ class XSession:
         # when the next owner takes over or the session stops. (Not "-loops
         # 1": a window manager that keeps the clipboard, as mutter does,
         # reads it first, and xclip would be gone before the test reads.)
-        process = self.spawn(["xclip", "-i", "-selection", "clipboard", "-quiet"],
-                             stdin=subprocess.PIPE)
+        process = self.spawn(["xclip", "-i", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE)
         process.stdin.write(text.encode())
         process.stdin.close()
         wait_for(lambda: self.clipboard() == text, what="the clipboard marker")
 
+    def click_close_box(self, window):
+        """Clicks the close box of window's frame; where the frame takes no
+        synthetic clicks, closes it as a window list does."""
+        if not self.serves("frame_clicks"):
+            self.close_window(window)
+            return
+        # The frame may come a moment after the window.
+        wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
+        left, top, width, _ = self.outer_geometry(window)
+        self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
+                  str(top + self.frame_extents(window)[2] // 2), "click", "1"])
+
+    def drag(self, window, left, top):
+        """Drags window by its title bar until its outer corner is at
+        left, top; where the frame takes no synthetic clicks, moves it as a
+        window list would. Waits until it is there. A drag the window
+        manager took for a click (mutter, now and then, just after another
+        program's windows went) is made once more, as a user would."""
+        for attempt in (1, 2):
+            was_left, was_top, width, _ = self.outer_geometry(window)
+            if not self.serves("frame_clicks"):
+                self.run(["xdotool", "windowmove", "--sync", str(window), str(left), str(top)], check=False)
+            else:
+                grip = (was_left + width // 2, was_top + self.frame_extents(window)[2] // 2)
+                self.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
+                for step in range(1, 6):
+                    time.sleep(0.05)
+                    self.run(["xdotool", "mousemove", str(grip[0] + (left - was_left) * step // 5),
+                              str(grip[1] + (top - was_top) * step // 5)])
+                self.run(["xdotool", "mouseup", "1"])
+                # The pointer, left where the drag ended, is no part of any
+                # window's picture.
+                self.run(["xdotool", "mousemove", "0", "0"])
+            try:
+                wait_for(lambda: self.outer_geometry(window)[:2] == (left, top), timeout=3,
+                         what=f"the drag from {was_left},{was_top} to {left},{top}")
+                return
+            except DesktopError:
+                if attempt == 2 or self.outer_geometry(window)[:2] != (was_left, was_top):
+                    raise
+
+    def close_window(self, window):
+        """Asks the window manager to close window, as a taskbar's or window
+        list's Close does (_NET_CLOSE_WINDOW)."""
+        self._send_to_root(window, b"_NET_CLOSE_WINDOW", [0, 2])  # 2: from a pager or taskbar
+
+    def _send_to_root(self, window, message_type, data):
+        self._connect()
+        xlib, connection = self._xlib, self._connection
+        message = _ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
+                                 message_type=xlib.XInternAtom(connection, message_type, 0))
+        for i, value in enumerate(data):
+            message.data[i] = value
+        substructure_notify_and_redirect = (1 << 19) | (1 << 20)
+        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, substructure_notify_and_redirect,
+                        ctypes.byref(message))
+        xlib.XFlush(connection)
+
     # --- pixels ------------------------------------------------------------
 
-    def screenshot(self, path):
-        self.run(["/usr/bin/import", "-window", "root", path])
-        return path
-
     def grab(self, left=0, top=0, width=None, height=None):
-        """A rectangle of the screen now (all of it by default). Read
-        straight from the server: many times faster than a screenshot
-        program, for tests that compare the screen often."""
+        """A rectangle of the screen now (all of it by default), read
+        straight from the server."""
         width = self.width - left if width is None else width
         height = self.height - top if height is None else height
         self._connect()
@@ -340,11 +414,11 @@ class XSession:
         image = self._xlib.XGetImage(self._connection, self._xlib.XDefaultRootWindow(self._connection), left, top,
                                      width, height, all_planes, z_pixmap)
         if not image:
-            raise XSessionError(f"the screen has no {width}x{height} rectangle at {left},{top}")
+            raise DesktopError(f"the screen has no {width}x{height} rectangle at {left},{top}")
         try:
             info = image.contents
             if info.bits_per_pixel != 32 or info.byte_order != 0:
-                raise XSessionError(f"unexpected screen format: {info.bits_per_pixel} bits, order {info.byte_order}")
+                raise DesktopError(f"unexpected screen format: {info.bits_per_pixel} bits, order {info.byte_order}")
             stride = info.bytes_per_line
             raw = ctypes.string_at(info.data, stride * info.height)
         finally:
@@ -353,7 +427,30 @@ class XSession:
         pixels = b"".join(raw[row * stride:row * stride + width * 4] for row in range(height))
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
-        return Grab(left, top, width, height, bytes(rgb))
+        return Picture(left, top, width, height, bytes(rgb))
+
+    def grab_window(self, window, frame=False):
+        """The window's client area (with its frame where asked) as the
+        screen shows it."""
+        x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
+        return self.grab(x, y, width, height)
+
+    def still_window(self, window, frame=False, timeout=15):
+        """The window once the screen shows it still: grabbed until two
+        grabs in a row agree."""
+        previous = [None]
+
+        def still():
+            now = self.grab_window(window, frame)
+            same, previous[0] = previous[0] is not None and now.rgb == previous[0].rgb, now
+            return now if same else None
+        return wait_for(still, timeout=timeout, interval=0.05, what="the window to stop changing")
+
+    def client_pixels(self, window, screen=None):
+        """The client area of window as raw RGB bytes, row by row, cut from
+        screen (a grab that holds it) or from a fresh grab."""
+        x, y, width, height = self.client_geometry(window)
+        return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
 
     def _connect(self):
         if self._connection is not None:
@@ -372,45 +469,4 @@ class XSession:
             else:
                 os.environ["XAUTHORITY"] = saved
         if not self._connection:
-            raise XSessionError(f"cannot open display {self.display}")
-
-    def click_close_box(self, window):
-        """Clicks the close box of window's frame; where the frame takes no
-        synthetic clicks, closes it as a window list does."""
-        if self.skip_reason("frame_clicks"):
-            self.close_window(window)
-            return
-        # The frame may come a moment after the window.
-        wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
-        left, top, width, _ = self.outer_geometry(window)
-        self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
-                  str(top + self.frame_extents(window)[2] // 2), "click", "1"])
-
-    def close_window(self, window):
-        """Asks the window manager to close window, as a taskbar's or window
-        list's Close does (_NET_CLOSE_WINDOW)."""
-        self._connect()
-        xlib, connection = self._xlib, self._connection
-        message = _ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
-                                 message_type=xlib.XInternAtom(connection, b"_NET_CLOSE_WINDOW", 0))
-        message.data[1] = 2  # the request comes from a pager or taskbar
-        substructure_notify_and_redirect = (1 << 19) | (1 << 20)
-        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, substructure_notify_and_redirect,
-                        ctypes.byref(message))
-        xlib.XFlush(connection)
-
-    def client_pixels(self, window, screen=None):
-        """The client area of window as raw RGB bytes, row by row, cut from
-        screen (a grab() that holds it) or from a fresh grab."""
-        x, y, width, height = self.client_geometry(window)
-        return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
-
-    def region(self, path, x, y, width, height):
-        """Rows of (r, g, b) of a rectangle of a screenshot."""
-        raw = subprocess.run(["/usr/bin/convert", path, "-crop", f"{width}x{height}+{x}+{y}",
-                              "+repage", "-depth", "8", "rgb:-"],
-                             capture_output=True, check=True, timeout=30).stdout
-        if len(raw) != width * height * 3:
-            raise XSessionError(f"the screenshot has no {width}x{height} block at {x},{y}")
-        return [[tuple(raw[(row * width + col) * 3:(row * width + col) * 3 + 3]) for col in range(width)]
-                for row in range(height)]
+            raise DesktopError(f"cannot open display {self.display}")
