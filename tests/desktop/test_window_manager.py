@@ -1,13 +1,17 @@
 """What the window manager makes of the windows: the frames offer only
-what the windows allow, and a main window that stays on top covers a
-dialog dragged beneath it."""
+what the windows allow (the main window minimizing too, for a taskbar to
+minimize the program; a dialog frame has a close box only, no icon), and a
+main window that stays on top covers a dialog dragged beneath it."""
 
-import time
 import unittest
 
-from quentro_desktop import ABOUT, ABOVE, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS, DesktopTestCase
+from designed import ABOUT, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS
+from quentro_desktop import ABOVE, DesktopTestCase, needs
+from xsession import keep
 
-ACTION = "_NET_WM_ACTION_"
+# The Motif hints' fields (functions, decorations) and their bits.
+MINIMIZE_FUNCTION, MAXIMIZE_FUNCTION, RESIZE_FUNCTION = 8, 16, 2
+MENU_DECORATION, MINIMIZE_DECORATION, MAXIMIZE_DECORATION = 16, 32, 64
 
 
 def differing(before, after, width):
@@ -30,13 +34,18 @@ class WindowManagerTest(DesktopTestCase):
         self.app.click(self.app.wait_window("Configure"), ABOUT)
         return self.app.wait_window("About Quentro")
 
-    def actions(self, window):
-        value = self.x.prop(window, "_NET_WM_ALLOWED_ACTIONS") or ""
-        return {name.strip()[len(ACTION):] for name in value.split(",") if name.strip().startswith(ACTION)}
+    def motif_hints(self, window):
+        """(functions, decorations) of the window's Motif hints."""
+        value = self.x.prop(window, "_MOTIF_WM_HINTS")
+        fields = [int(v, 0) for v in value.split(",")]
+        return fields[1], fields[2]
 
     def test_the_frames_offer_only_what_the_windows_allow(self):
-        # Fixed-size windows: nothing to maximize or resize; the dialogs can
-        # only be closed (and moved).
+        # Fixed-size windows: nothing to maximize or resize. The main window
+        # can be minimized, as a taskbar minimizes the program, but its frame
+        # asks for no minimize box; the dialogs can only be closed (and
+        # moved), and their frames ask for no window menu box, which shows
+        # an icon.
         never = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}
         windows = [("Quentro", lambda: self.app.main, never),
                    ("Configure", self.open_configure, never | {"MINIMIZE"}),
@@ -44,11 +53,46 @@ class WindowManagerTest(DesktopTestCase):
         for title, open_it, refused in windows:
             with self.subTest(window=title):
                 window = open_it()
-                offered = self.assertEventuallyValue(lambda: self.actions(window), f"{title}'s allowed actions")
+                offered = self.assertEventually(lambda: self.x.allowed_actions(window), f"{title}'s allowed actions")
                 self.assertIn("CLOSE", offered)
-                if title != "Quentro" and self.x.skip_reason("dialogs_close_only"):
-                    refused = refused - {"MINIMIZE"}
-                self.assertEqual(offered & refused, set(), f"{title} offers {sorted(offered)}")
+                functions, decorations = self.motif_hints(window)
+                self.assertEqual(functions & (MAXIMIZE_FUNCTION | RESIZE_FUNCTION), 0)
+                self.assertEqual(decorations & (MINIMIZE_DECORATION | MAXIMIZE_DECORATION), 0)
+                if title == "Quentro":
+                    self.assertIn("MINIMIZE", offered, "a taskbar cannot minimize the program")
+                    self.assertTrue(functions & MINIMIZE_FUNCTION)
+                    self.assertEqual(offered & refused, set(), f"{title} offers {sorted(offered)}")
+                    continue
+                self.assertEqual(functions & MINIMIZE_FUNCTION, 0)
+                self.assertEqual(decorations & MENU_DECORATION, 0)
+                with self.subTest(window=title, check="no minimize offered"):
+                    self.x.skip_unless_served("dialogs_close_only")
+                    self.assertEqual(offered & refused, set(), f"{title} offers {sorted(offered)}")
+
+    def icon_pixels(self, window):
+        """The coloured pixels at the left end of the window's title bar,
+        where a window manager draws an icon: title bars and their texts
+        are shades of grey here, window icons are not (the program's clock
+        is red, the generic icon blue)."""
+        left, top, _, _ = self.x.outer_geometry(window)
+        frame_left, _, frame_top, _ = self.assertEventually(
+            lambda: (lambda extents: extents if extents[2] else None)(self.x.frame_extents(window)), "the frame")
+        picture = self.x.still_window(window, frame=True)
+        keep(picture, f"{self.id()}-{self.x.prop(window, 'WM_NAME')}")
+        # Inside the frame's rounded corners, which show the desktop behind.
+        strip = picture.rows(left + frame_left + 4, top + 4, 28, frame_top - 6)
+        return [(x, y) for y, row in enumerate(strip) for x, pixel in enumerate(row) if max(pixel) - min(pixel) > 40]
+
+    @needs("pictures", "dialogs_without_icon")
+    def test_the_dialog_frames_show_no_icon(self):
+        main = self.icon_pixels(self.app.main)
+        for title, open_it in (("Configure", self.open_configure), ("About Quentro", self.open_about)):
+            with self.subTest(window=title):
+                window = open_it()
+                self.x.activate(window)
+                found = self.icon_pixels(window)
+                self.assertEqual(found[:8], [], f"{len(found)} coloured pixels where the icon goes in {title}'s "
+                                                f"title bar (the main window's shows {len(main)})")
 
     def test_a_main_window_on_top_covers_a_dialog_dragged_beneath_it(self):
         app = self.app
@@ -69,9 +113,9 @@ class WindowManagerTest(DesktopTestCase):
                 # The main window as it looks while the dialog is active,
                 # with the dialog still beside it (once it has drawn itself
                 # without the focus).
-                seen = self.still_pixels(main) if self.x.desktop.root_screenshots else None
+                seen = self.x.still_window(main).rgb if self.x.serves("pictures") else None
                 left, top, _, _ = self.x.outer_geometry(main)
-                self.drag(dialog, left + 30, top + 20)
+                self.x.drag(dialog, left + 30, top + 20)
                 self.assertEventually(lambda: self.x.active_window() == dialog, f"{title} to stay active")
                 stack = self.x.stacking()
                 self.assertGreater(stack.index(main), stack.index(dialog), f"{title} was raised over the main window")
@@ -84,21 +128,6 @@ class WindowManagerTest(DesktopTestCase):
                     if app.window(shown):
                         self.x.close_window(app.window(shown))
                         self.assertEventually(lambda: app.window(shown) is None, f"{shown} to close")
-
-    def still_pixels(self, window):
-        shots = [self.x.client_pixels(window)]
-
-        def unchanged():
-            time.sleep(0.1)
-            shots.append(self.x.client_pixels(window))
-            return shots[-1] == shots[-2]
-        self.assertEventually(unchanged, "the main window to stop changing")
-        return shots[-1]
-
-    def assertEventuallyValue(self, produce, what):
-        values = []
-        self.assertEventually(lambda: values.append(produce()) or values[-1], what)
-        return values[-1]
 
 
 if __name__ == "__main__":

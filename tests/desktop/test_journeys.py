@@ -1,0 +1,437 @@
+"""Journeys: random sequences of what a user does across the three windows,
+with what a user relies on checked after every step.
+
+Each run draws its steps from a seed: QUENTRO_JOURNEY_SEED (a number, or
+"random" for a fresh one), QUENTRO_JOURNEY_STEPS how many (200 by
+default). A failure prints the seed, the steps up to it and what the
+screen and the window manager showed against what the program should
+show; the same seed replays the same journey.
+
+After every step, a model of the program says, and the desktop must show:
+which of the program's windows are on the screen, which one is active (at
+most one, the one the program hands the activation to), the main window's
+stay-on-top state against the last OK, a main window that stays on top
+above every dialog, no dialog on the taskbar or pager, the dialogs where
+they were left, and the process alive. The time, copied as a user copies
+it, is the number of timer events since the last Reset: never more, never
+fewer once stopped, never going backwards while running.
+"""
+
+import os
+import random
+import time
+import unittest
+
+import designed
+from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
+from quentro_desktop import ABOVE, HIDDEN, DesktopError, DesktopTestCase, read_time, tenths, wait_for
+
+SEED = os.environ.get("QUENTRO_JOURNEY_SEED", "20261216")
+STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
+
+TITLES = {"main": "Quentro", "configure": "Configure", "about": "About Quentro"}
+DIALOGS = ("configure", "about")
+SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+# The Configure dialog's tab order.
+TAB_ORDER = ("OKButton", "CancelButton", "AlwaysOnTopCheck", "AboutButton")
+# How long after a step the screen and the window manager may take to show it.
+SETTLE = 5.0
+# How far from the screen's edges and the other windows a dialog is moved:
+# xfwm4 snaps a window that comes within ten pixels of either.
+SNAP = 24
+# How long a user takes at least before and after minimizing or restoring
+# a window: openbox animates both, and a click into a window it is still
+# restoring leaves no window focused.
+USER_PACE = 0.4
+
+
+class Model:
+    """What the program should show, step by step."""
+
+    def __init__(self):
+        self.shown = {"main": True, "configure": False, "about": False}
+        self.minimized = False
+        self.hidden_by_minimizing = []
+        self.active = "main"
+        self.recent = ["main"]          # most recently active first
+        self.box = False                # the check box
+        self.on_top = False             # the main window's style, as the last OK left it
+        self.running = False
+        self.focus = "OKButton"         # the Configure dialog's focused control
+        self.places = {}                # dialog -> outer corner where it was left
+
+    def usable(self, window):
+        return self.shown[window] and not self.minimized
+
+    def activate(self, window):
+        self.active = window
+        self.recent = [window] + [w for w in self.recent if w != window]
+
+    def hide(self, window):
+        """A dialog closes: the program hands the activation on when it had
+        it, preferring a window that is not top-most."""
+        self.shown[window] = False
+        if self.active != window:
+            return
+        candidates = [w for w in self.recent if w != window and self.shown[w]]
+        normal = [w for w in candidates if not (w == "main" and self.on_top)]
+        self.active = (normal or candidates or [None])[0]
+        if self.active:
+            self.activate(self.active)
+
+
+class Journey:
+    """One journey: the steps, the model, and the checks against the screen."""
+
+    def __init__(self, test, seed):
+        self.test, self.x, self.seed = test, test.x, seed
+        self.random = random.Random(seed)
+        self.app = test.start(log_timer_events=True)
+        self.model = Model()
+        self.windows = {"main": self.app.main}
+        self.log = []
+        # Timer events counted up to the last Reset; the last time copied.
+        self.base = 0
+        self.last_copied = 0
+
+    # --- the steps ---------------------------------------------------------
+
+    def steps(self):
+        m, x = self.model, self.x
+        steps = [("restore", m.minimized)]
+        if not m.minimized:
+            steps += [("start_stop", True), ("reset", True), ("copy_time", True), ("open_configure", True),
+                      ("minimize", True), ("activate", True)]
+        if m.usable("configure"):
+            steps += [("about_by_button", True), ("about_by_key", True), ("tick_by_click", True),
+                      ("tick_by_space", True), ("ok_by_click", True), ("ok_by_enter", True),
+                      ("cancel_by_click", True), ("cancel_by_escape", True), ("close_configure", True),
+                      ("move_configure", True)]
+        if m.usable("about"):
+            steps += [("about_ok_by_click", True), ("about_ok_by_enter", True), ("close_about", True),
+                      ("move_about", True)]
+        if m.usable("configure") or m.usable("about"):
+            steps += [("close_with_alt_f4", x.serves("window_manager_keys"))]
+        return [name for name, possible in steps if possible]
+
+    def window(self, name):
+        """The X window of one of the program's windows, found when first
+        shown; a window that is only hidden and shown again keeps it."""
+        if name not in self.windows:
+            self.windows[name] = self.app.wait_window(TITLES[name])
+        return self.windows[name]
+
+    def click(self, name, place):
+        self.x.click(self.window(name), *place)
+
+    def click_to_activate(self, name):
+        """A click on a free spot of the window: the window manager
+        activates it, and nothing of the program's is pressed."""
+        _, _, width, height = designed.window(name)
+        self.click(name, (width - 2, height - 2))
+        self.model.activate(name)
+
+    def keys_into(self, name, *keys):
+        if self.model.active != name:
+            self.click_to_activate(name)
+        self.wait_until_shown()
+        self.x.key(*keys)
+
+    def start_stop(self):
+        self.click("main", START_STOP)
+        m = self.model
+        m.activate("main")
+        m.running = not m.running
+        if not m.running:
+            self.settle_count()
+
+    def reset(self):
+        self.click("main", RESET)
+        self.model.activate("main")
+        self.model.running = False
+        self.settle_count()
+        self.base = self.app.timer_events()
+        self.last_copied = 0
+
+    def copy_time(self):
+        before = self.app.timer_events()
+        shown = tenths(read_time(self.x, self.window("main")))
+        after = self.app.timer_events()
+        self.model.activate("main")
+        counted = (before - self.base, after - self.base)
+        if self.model.running:
+            ok = counted[0] <= shown <= counted[1] and shown >= self.last_copied
+        else:
+            ok = shown == counted[0] == counted[1]
+        self.check(ok, f"the time shown, {shown} tenths, against {counted} timer events since the last Reset "
+                       f"({'running' if self.model.running else 'stopped'}; {self.last_copied} copied before)")
+        self.last_copied = shown
+
+    def open_configure(self):
+        # The click activates the main window before the dialog takes over.
+        self.click("main", OPTIONS)
+        self.model.activate("main")
+        self.shown("configure")
+
+    def shown(self, dialog):
+        m = self.model
+        window = self.window(dialog)
+        m.shown[dialog] = True
+        m.activate(dialog)
+        self.wait_until_shown()
+        if dialog not in m.places:
+            # The first showing: Configure at its designed place, the About
+            # box centred on the screen.
+            left, top, width, height = self.x.outer_geometry(window)
+            first = (designed.window("configure")[:2] if dialog == "configure"
+                     else ((self.x.width - width) // 2, (self.x.height - height) // 2))
+            self.check((left, top) == first, f"{dialog} first shown at {left},{top}, not at {first}")
+            m.places[dialog] = first
+
+    def about_by_button(self):
+        self.click("configure", ABOUT)
+        self.model.activate("configure")
+        self.model.focus = "AboutButton"
+        self.shown("about")
+
+    def tab_to(self, control):
+        m = self.model
+        tabs = (TAB_ORDER.index(control) - TAB_ORDER.index(m.focus)) % len(TAB_ORDER)
+        if tabs:
+            self.keys_into("configure", *(["Tab"] * tabs))
+        elif m.active != "configure":
+            self.click_to_activate("configure")
+            self.wait_until_shown()
+        m.focus = control
+
+    def about_by_key(self):
+        self.tab_to("AboutButton")
+        self.x.key("Return")
+        self.shown("about")
+
+    def tick_by_click(self):
+        self.click("configure", ALWAYS_ON_TOP)
+        self.model.activate("configure")
+        self.model.focus = "AlwaysOnTopCheck"
+        self.model.box = not self.model.box
+
+    def tick_by_space(self):
+        self.tab_to("AlwaysOnTopCheck")
+        self.x.key("space")
+        self.model.box = not self.model.box
+
+    def apply(self):
+        """OK: the box applied; a change of style leaves the main window
+        active."""
+        m = self.model
+        changed = m.box != m.on_top
+        m.on_top = m.box
+        if changed:
+            m.activate("main")
+        m.hide("configure")
+
+    def ok_by_click(self):
+        self.click("configure", CONFIGURE_OK)
+        self.model.activate("configure")
+        self.model.focus = "OKButton"
+        self.apply()
+
+    def ok_by_enter(self):
+        # Enter presses OK from the button itself or from the check box.
+        self.tab_to(self.random.choice(("OKButton", "AlwaysOnTopCheck")))
+        self.x.key("Return")
+        self.apply()
+
+    def cancel_by_click(self):
+        self.click("configure", CANCEL)
+        self.model.activate("configure")
+        self.model.focus = "CancelButton"
+        self.model.hide("configure")
+
+    def cancel_by_escape(self):
+        self.keys_into("configure", "Escape")
+        self.model.hide("configure")
+
+    def close(self, dialog):
+        """The close box, or Close in a window list: the dialog first
+        activated by a click, as a user's first click on it would."""
+        if self.model.active != dialog:
+            self.click_to_activate(dialog)
+            self.wait_until_shown()
+        self.x.click_close_box(self.window(dialog))
+        self.model.hide(dialog)
+
+    def close_configure(self):
+        self.close("configure")
+
+    def close_about(self):
+        self.close("about")
+
+    def close_with_alt_f4(self):
+        dialog = self.random.choice([d for d in DIALOGS if self.model.usable(d)])
+        self.keys_into(dialog, "alt+F4")
+        self.model.hide(dialog)
+
+    def about_ok_by_click(self):
+        self.click("about", ABOUT_OK)
+        self.model.activate("about")
+        self.model.hide("about")
+
+    def about_ok_by_enter(self):
+        self.keys_into("about", "Return")
+        self.model.hide("about")
+
+    def move(self, dialog):
+        """Drags the dialog to a free place: clear of the other windows, so
+        that every later click lands where it is meant to, and away from the
+        edges that window managers snap windows to."""
+        m = self.model
+        _, _, width, height = self.x.outer_geometry(self.window(dialog))
+        others = [self.x.outer_geometry(self.window(w)) for w in ("main",) + DIALOGS if w != dialog and m.shown[w]]
+        for _ in range(50):
+            left = self.random.randrange(SNAP, self.x.width - width - SNAP)
+            top = self.random.randrange(SNAP, self.x.height - height - SNAP)
+            if all(left + width + SNAP <= o[0] or o[0] + o[2] + SNAP <= left or top + height + SNAP <= o[1]
+                   or o[1] + o[3] + SNAP <= top for o in others):
+                break
+        else:
+            return
+        self.x.drag(self.window(dialog), left, top)
+        m.places[dialog] = (left, top)
+        # Dragged by its title bar or moved as a window list moves it, the
+        # dialog is then clicked, as a user goes on with it.
+        self.click_to_activate(dialog)
+
+    def move_configure(self):
+        self.move("configure")
+
+    def move_about(self):
+        self.move("about")
+
+    def minimize(self):
+        """Minimized as a taskbar minimizes: the program as a whole."""
+        m = self.model
+        time.sleep(USER_PACE)
+        self.x.minimize(self.window("main"))
+        time.sleep(USER_PACE)
+        m.minimized = True
+        m.active = None
+
+    def restore(self):
+        """Restored as a taskbar restores it: every window back where it
+        was, the main window, which the taskbar activates, active."""
+        m = self.model
+        time.sleep(USER_PACE)
+        self.x.run(["xdotool", "windowactivate", str(self.window("main"))], check=False)
+        time.sleep(USER_PACE)
+        m.minimized = False
+        m.activate("main")
+
+    def activate(self):
+        self.click_to_activate(self.random.choice([w for w in TITLES if self.model.usable(w)]))
+
+    # --- the checks --------------------------------------------------------
+
+    def settle_count(self):
+        """Until no timer event has come for a quarter of a second."""
+        last = [self.app.timer_events(), time.monotonic()]
+
+        def quiet():
+            events = self.app.timer_events()
+            if events != last[0]:
+                last[:] = [events, time.monotonic()]
+            return time.monotonic() - last[1] > 0.25
+        wait_for(quiet, timeout=5, what="the stopwatch to stop")
+
+    def observe(self):
+        """What the desktop shows of the program now."""
+        x, m = self.x, self.model
+        visible = set(x.shown_windows(self.app.process.pid))
+        found = {name: window in visible for name, window in self.windows.items()}
+        main = self.windows["main"]
+        state = x.net_wm_state(main)
+        stacking = x.stacking()
+        # The window manager's active window, if it is on the screen: openbox
+        # leaves a window it has just let go of named active.
+        active = x.active_window()
+        seen = {
+            "shown": {name: found.get(name, False) for name in TITLES},
+            "active": next((name for name, window in self.windows.items()
+                            if window == active and found.get(name)), None),
+            "above": ABOVE in state,
+            "minimized": HIDDEN in state,
+            "dialogs on the taskbar": sorted(name for name in DIALOGS if found.get(name)
+                                             and not SKIP <= x.net_wm_state(self.windows[name])),
+            "dialogs above a top-most main window": sorted(
+                name for name in DIALOGS if found.get(name) and m.on_top and main in stacking
+                and self.windows[name] in stacking and stacking.index(self.windows[name]) > stacking.index(main)),
+            "places": {name: x.outer_geometry(self.windows[name])[:2] for name in DIALOGS
+                       if found.get(name) and name in m.places},
+            "alive": self.app.process.poll() is None,
+        }
+        return seen
+
+    def expected(self):
+        m = self.model
+        return {
+            "shown": {name: m.usable(name) for name in TITLES},
+            "active": m.active,
+            "above": m.on_top,
+            "minimized": m.minimized,
+            "dialogs on the taskbar": [],
+            "dialogs above a top-most main window": [],
+            "places": {name: m.places[name] for name in DIALOGS if m.usable(name) and name in m.places},
+            "alive": True,
+        }
+
+    def wait_until_shown(self):
+        """Until the desktop shows what the model says; fails with the
+        difference when it does not within SETTLE seconds."""
+        seen = [None]
+
+        def agrees():
+            seen[0] = self.observe()
+            return seen[0] == self.expected()
+        try:
+            wait_for(agrees, timeout=SETTLE, interval=0.05, what="the desktop to show the step")
+        except DesktopError:
+            expected = self.expected()
+            differences = [f"{key}: {seen[0][key]!r}, expected {expected[key]!r}" for key in expected
+                           if seen[0][key] != expected[key]]
+            self.fail("; ".join(differences))
+
+    def check(self, ok, what):
+        if not ok:
+            self.fail(what)
+
+    def fail(self, what):
+        steps = "\n".join(f"  {i + 1}. {step}" for i, step in enumerate(self.log))
+        self.test.fail(f"seed {self.seed}, step {len(self.log)} ({self.log[-1] if self.log else 'start'}): "
+                       f"{what}\nthe steps:\n{steps}\n(QUENTRO_JOURNEY_SEED={self.seed} replays them)")
+
+    def run(self, steps):
+        self.wait_until_shown()
+        for _ in range(steps):
+            self.log.append(self.random.choice(self.steps()))
+            try:
+                getattr(self, self.log[-1])()
+            except DesktopError as error:
+                self.fail(str(error))
+            self.wait_until_shown()
+
+
+class JourneysTest(DesktopTestCase):
+    needed_checks = ("input", "window_manager_state")
+
+    def test_random_journeys_across_the_three_windows(self):
+        seed = str(random.SystemRandom().randrange(10 ** 9)) if SEED == "random" else SEED
+        print(f"\njourney seed {seed}, {STEPS} steps (QUENTRO_JOURNEY_SEED and QUENTRO_JOURNEY_STEPS set others)",
+              flush=True)
+        journey = Journey(self, seed)
+        journey.run(STEPS)
+        taken = {step: journey.log.count(step) for step in sorted(set(journey.log))}
+        print(f"steps taken: {taken}", flush=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
