@@ -413,19 +413,24 @@ class Desktop:
 class XvfbDesktop(Desktop):
     """A window manager on Xvfb."""
 
-    def describe(self):
-        return f"Xvfb, then {' '.join(self.argv)}"
-
-    def _start(self, width, height, arguments, x11):
+    def _start_x_server(self, label, argv):
+        """Starts an X server on a display it chooses (and names on a pipe);
+        the programs of this start get it as DISPLAY."""
         read_end, write_end = os.pipe()
-        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                             "-screen", "0", f"{width}x{height}x24"], self._desktop_env, pass_fds=(write_end,))
+        self._spawn(label, [argv[0], "-displayfd", str(write_end), *argv[1:]], self._desktop_env,
+                    pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
         if not number:
-            raise DesktopError("Xvfb did not report a display")
+            raise DesktopError(f"{label} did not report a display")
         self.env["DISPLAY"] = f":{number}"
+
+    def describe(self):
+        return f"Xvfb, then {' '.join(self.argv)}"
+
+    def _start(self, width, height, arguments, x11):
+        self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
         # DISPLAY before the bus: what the bus starts on demand inherits it.
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
         self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
@@ -489,17 +494,8 @@ EndSection
 """)
         empty = os.path.join(self.runtime, "xorg.conf.d")
         os.makedirs(empty, exist_ok=True)
-        read_end, write_end = os.pipe()
-        self._spawn("Xorg", ["Xorg", "-displayfd", str(write_end), "-config", config, "-configdir", empty,
-                             "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts",
-                             "-logfile", os.path.join(self.runtime, "Xorg.log")],
-                    self._desktop_env, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise DesktopError("Xorg did not report a display")
-        self.env["DISPLAY"] = f":{number}"
+        self._start_x_server("Xorg", ["Xorg", "-config", config, "-configdir", empty, "-noreset", "-nolisten", "tcp",
+                                      "-novtswitch", "-sharevts", "-logfile", os.path.join(self.runtime, "Xorg.log")])
         # The one output goes to the primary monitor; the others have none.
         output = re.search(r"^(\S+) connected", self._x(["xrandr"]).stdout, re.M)
         if not output:
