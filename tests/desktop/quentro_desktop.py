@@ -72,7 +72,13 @@ class Quentro:
         else:
             self.process = session.spawn(argv or [PROGRAM], env=env, **popen)
         if wait:
-            self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
+            try:
+                self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
+            except DesktopError as error:
+                ended = self.process.poll()
+                said = self.said()[-2000:] if self.log else "(not kept)"
+                raise DesktopError(f"{error}; the program {'ended with ' + str(ended) if ended is not None else 'runs'}"
+                                   f"; it said: {said}") from None
 
     def window(self, title):
         """The visible window of this program with that title, or None."""

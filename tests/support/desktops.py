@@ -107,6 +107,9 @@ OPENBOX_SKIPS = {"dialogs_close_only": MINIMIZE_OFFERED, "dialogs_without_icon":
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
+# mutter always composites, and fades every window in as it is shown: a
+# picture taken meanwhile, on a busy machine, shows the window half dark.
+NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
 
 
 def processes_carrying(marker, besides=()):
@@ -167,7 +170,7 @@ class Desktop:
     close_box_inset = 10
 
     def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
-                 extra_env=None):
+                 extra_env=None, settings=()):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
@@ -175,6 +178,8 @@ class Desktop:
         self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
         self.extra_env = dict(extra_env or {})
+        # (schema, key, value) of GSettings given before the desktop starts.
+        self.settings = list(settings)
         if close_box_inset is not None:
             self.close_box_inset = close_box_inset
         self._groups = []                 # (label, Popen), in start order
@@ -206,6 +211,7 @@ class Desktop:
         copy = object.__new__(type(self))
         copy.__dict__.update({k: v for k, v in self.__dict__.items() if not k.startswith("_")})
         copy.skips, copy.argv, copy.extra_env = dict(self.skips), list(self.argv), dict(self.extra_env)
+        copy.settings = list(self.settings)
         copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
         return copy
 
@@ -329,6 +335,14 @@ class Desktop:
             raise DesktopError(f"the session bus did not start: {self.log(label)}")
         return address, socket
 
+    def _apply_settings(self):
+        """The desktop's GSettings, in this start's own dconf database,
+        through its session bus."""
+        for schema, key, value in self.settings:
+            done = self._x(["gsettings", "set", schema, key, value], timeout=20)
+            if done.returncode:
+                raise DesktopError(f"gsettings set {schema} {key} {value} failed: {done.stderr}")
+
     def _x(self, argv, timeout=5):
         env = dict(self._desktop_env, **self.env)
         return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
@@ -433,6 +447,7 @@ class XvfbDesktop(Desktop):
         self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
         # DISPLAY before the bus: what the bus starts on demand inherits it.
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self._apply_settings()
         self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
         self._wait_for_window_manager(30, "wm")
 
@@ -539,6 +554,7 @@ class WaylandDesktop(Desktop):
 
     def _start(self, width, height, arguments, x11):
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self._apply_settings()
         argv, extra = self._command(width, height, x11)
         compositor = self._spawn("compositor", argv + arguments, dict(self._desktop_env, **self.env, **extra))
         socket = os.path.join(self.runtime, self.socket)
@@ -632,7 +648,7 @@ DESKTOPS = [
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
-                desktop_name="GNOME", close_box_inset=18,
+                desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS,
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
@@ -652,7 +668,7 @@ DESKTOPS = [
     WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                    ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                     "--wayland-display={socket}"],
-                   desktop_name="GNOME", skips=WAYLAND_COMMON),
+                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",

@@ -345,16 +345,25 @@ class XSession:
         wait_for(lambda: self.clipboard() == text, what="the clipboard marker")
 
     def click_close_box(self, window):
-        """Clicks the close box of window's frame; where the frame takes no
+        """Clicks the close box of window's frame until the window goes (a
+        second time, as a user would, where mutter took the first click
+        on a frame just shown for nothing); where the frame takes no
         synthetic clicks, closes it as a window list does."""
         if not self.serves("frame_clicks"):
             self.close_window(window)
             return
         # The frame may come a moment after the window.
         wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
-        left, top, width, _ = self.outer_geometry(window)
-        self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
-                  str(top + self.frame_extents(window)[2] // 2), "click", "1"])
+        for attempt in (1, 2):
+            left, top, width, _ = self.outer_geometry(window)
+            self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
+                      str(top + self.frame_extents(window)[2] // 2), "click", "1"])
+            try:
+                wait_for(lambda: not self.mapped(window), timeout=1.5, what="the window to close")
+                return
+            except DesktopError:
+                if attempt == 2:
+                    return
 
     def drag(self, window, left, top):
         """Drags window by its title bar until its outer corner is at
