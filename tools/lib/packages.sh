@@ -25,15 +25,16 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-win
 # And the window managers of the desktops people use, each run on its own
 # display: Xfce's xfwm4, GNOME's mutter and KDE Plasma's KWin (on X11, and
 # on Wayland with XWayland), KWin with the Breeze decoration it draws
-# frames with; and an X server whose screen can be cut into two monitors
-# (Xorg with the dummy driver).
+# frames with; an X server whose screen can be cut into two monitors (Xorg
+# with the dummy driver); and qt6ct, a Qt platform theme that gives
+# programs a desktop's colours.
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
                dbus at-spi2-core python3-pyatspi
                weston xwayland qt6-wayland
                strace locales dbus-x11
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze
-               xserver-xorg-core xserver-xorg-video-dummy)
+               xserver-xorg-core xserver-xorg-video-dummy qt6ct)
 
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's

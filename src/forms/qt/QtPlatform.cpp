@@ -1,10 +1,12 @@
-// The Qt 6 platform: the QApplication, its look (the classic Windows style
-// and colours, the "MS Sans Serif" bitmap font when the system has it),
+// The Qt 6 platform: the QApplication, its look (the classic Windows style,
+// the classic colours or the desktop's, the "MS Sans Serif" bitmap font
+// when the system has it),
 // tooltips, message boxes, the event loop and the end of the session.
 
 #include "QtPlatform.h"
 
 #include "QtAccessible.h"
+#include "QtColours.h"
 #include "QtEndSignals.h"
 #include "QtEnvironment.h"
 #include "QtTimer.h"
@@ -33,6 +35,7 @@ Q_LOGGING_CATEGORY(QuentroTimerLog, "quentro.timer", QtWarningMsg)
 namespace {
 
 bool hintsOn = false;
+bool desktopColours = false;
 int hintPause = 500;
 int hintHidePause = 2500;
 QMargins frameMargins;
@@ -47,20 +50,6 @@ public:
     return QProxyStyle::styleHint(hint, option, widget, data);
   }
 };
-
-QPalette ClassicPalette() {
-  const QColor face(192, 192, 192), shadow(128, 128, 128), highlight(255, 255, 255);
-  QPalette p(Qt::black, face, highlight, shadow, face, Qt::black, Qt::white);
-  p.setColor(QPalette::Shadow, Qt::black);
-  p.setColor(QPalette::Midlight, face);
-  p.setColor(QPalette::Highlight, QColor(0, 0, 128));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-  p.setColor(QPalette::ToolTipText, Qt::black);
-  p.setColor(QPalette::Disabled, QPalette::Text, shadow);
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, shadow);
-  return p;
-}
 
 // Qt ends the process itself when the connection to the display breaks (an
 // X server or compositor gone, as at the end of a session), by exit(1) or
@@ -119,8 +108,12 @@ public:
     // text would be an empty box: say why, once.
     if (!classic && QFontInfo(QFont()).family().isEmpty())
       std::fputs("quentro: no font to draw the windows' texts with: install the fonts-wine package\n", stderr);
+    // Asked before the style is set, which brings a palette of its own. The
+    // desktop's palette is left to the application, for the desktop to
+    // change while the program runs; each window takes it from there.
+    desktopColours = QtColours::DesktopGivesPalette();
     QApplication::setStyle(new ClassicStyle);
-    QApplication::setPalette(ClassicPalette());
+    if (!desktopColours) QApplication::setPalette(QtColours::Classic());
   }
 
   std::unique_ptr<TNativeWindow> CreateFormWindow(TNativeWindowEvents& events) override {
@@ -222,6 +215,7 @@ QImage ImageOf(const TPixmap& picture) {
 }
 
 bool HintsOn() { return hintsOn; }
+bool DesktopColours() { return desktopColours; }
 int HintHidePause() { return hintHidePause; }
 QMargins KnownFrameMargins() { return frameMargins; }
 void RememberFrameMargins(const QMargins& margins) { frameMargins = margins; }

@@ -11,6 +11,10 @@ namespace QtBackend {
 // A picture read by the layer, as Qt draws it: Transparent pixels clear.
 QImage ImageOf(const TPixmap& picture);
 
+// Whether the windows take the desktop's colours (QtColours::FromDesktop
+// of the application's palette) rather than the classic ones.
+bool DesktopColours();
+
 // Whether tooltips show, and their timing.
 bool HintsOn();
 int HintHidePause();

@@ -1,5 +1,6 @@
 #include "QtWindow.h"
 
+#include "QtColours.h"
 #include "QtControls.h"
 #include "QtPlatform.h"
 #include "QtX11.h"
@@ -17,6 +18,7 @@
 QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   SetFrame(TWindowFrame::Single);
+  TakeDesktopColours();
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if ((old && old->window() == this) || (now && now->window() == this)) events_.NativeFocusChanged();
   });
@@ -174,6 +176,14 @@ std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNati
 
 bool QtWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) events_.NativeActivated();
+  // A platform theme may give every widget its palette itself after it has
+  // told them of the change, as qt6ct does: the desktop's colours are read
+  // again once it is done.
+  if ((e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::ThemeChange) &&
+      QtBackend::DesktopColours() && !coloursPending_) {
+    coloursPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { TakeDesktopColours(); }, Qt::QueuedConnection);
+  }
   if (e->type() == QEvent::Move || e->type() == QEvent::Show) {
     const QRect outer = frameGeometry(), inner = geometry();
     if (outer != inner) {
@@ -188,6 +198,17 @@ bool QtWindow::event(QEvent* e) {
     }
   }
   return QWidget::event(e);
+}
+
+// The desktop's colours, read again whenever the desktop changes them while
+// the program runs (its platform theme sets a new application palette):
+// the window and its controls repaint in them, and nothing else changes.
+void QtWindow::TakeDesktopColours() {
+  coloursPending_ = false;
+  if (!QtBackend::DesktopColours()) return;
+  // The controls take the window's colours, whatever was given to them.
+  for (QWidget* control : findChildren<QWidget*>()) control->setPalette(QPalette());
+  setPalette(QtColours::FromDesktop(QApplication::palette()));
 }
 
 void QtWindow::changeEvent(QEvent* e) {

@@ -44,9 +44,11 @@ private:
   TNativeWindowEvents& events_;
   void CountSizeStepsFromOwnSize();
   void PrepareShowing();
+  void TakeDesktopColours();
 
   bool dialog_ = false;
   bool frameKnown_ = false;
   bool minimized_ = false;
   bool awaitingScreen_ = false;
+  bool coloursPending_ = false;
 };
