@@ -80,6 +80,11 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_SYSCOLORCHANGE:
+      // The user chose other colours: everything is drawn in the system's
+      // colours of the moment, so drawing it all again shows them.
+      RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      break;
     default:
       break;
   }

@@ -1,0 +1,112 @@
+#include "ScreenPixels.h"
+
+#include "TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
+
+using TestDriver::WaitUntil;
+
+
+ScreenPart ReadScreen(const RECT& rect) {
+  ScreenPart part{rect, {}};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = part.Width();
+  info.bmiHeader.biHeight = -part.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, part.Width(), part.Height(), screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  part.pixels.assign(first, first + static_cast<std::size_t>(part.Width()) * static_cast<std::size_t>(part.Height()));
+  for (std::uint32_t& pixel : part.pixels) pixel &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return part;
+}
+
+void SaveBitmap(const ScreenPart& part, const std::string& file) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = part.Width();
+  header.biHeight = -part.Height();
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  const DWORD bytes = static_cast<DWORD>(part.pixels.size() * sizeof(std::uint32_t));
+  BITMAPFILEHEADER fileHeader{};
+  fileHeader.bfType = 0x4D42;  // "BM"
+  fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+  fileHeader.bfSize = fileHeader.bfOffBits + bytes;
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(&fileHeader, sizeof fileHeader, 1, out);
+    std::fwrite(&header, sizeof header, 1, out);
+    std::fwrite(part.pixels.data(), 1, bytes, out);
+    std::fclose(out);
+  }
+}
+
+RECT ScreenRect(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
+// The window's pixels once its drawing has settled: two reads in a row
+// alike.
+ScreenPart ReadSettled(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  ScreenPart last;
+  ScreenPart now;
+  const bool settled = WaitUntil([&] {
+    last = std::move(now);
+    now = ReadScreen(ScreenRect(window));
+    return now.pixels == last.pixels;
+  });
+  EXPECT_TRUE(settled) << "the window's pixels kept changing";
+  return now;
+}
+
+HWND FormWindow(const char* title) { return FindWindowA("QuentroForm", title); }
+
+// A control of the window, found by its class and text as a screen reader
+// would find it.
+HWND ControlOf(HWND window, const char* className, const char* text) {
+  struct Search {
+    const char* className;
+    const char* text;
+    HWND found;
+  } search{className, text, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        char name[64] = {}, text[128] = {};
+        GetClassNameA(hwnd, name, sizeof name);
+        GetWindowTextA(hwnd, text, sizeof text);
+        if (lstrcmpiA(name, search.className) == 0 && (!search.text || lstrcmpA(text, search.text) == 0))
+          search.found = hwnd;
+        return search.found == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A system colour as the screen shows it, 0x00RRGGBB.
+std::uint32_t SystemColour(int index) {
+  const COLORREF colour = GetSysColor(index);
+  return static_cast<std::uint32_t>(GetRValue(colour)) << 16 | static_cast<std::uint32_t>(GetGValue(colour)) << 8 |
+         GetBValue(colour);
+}
+
