@@ -10,8 +10,11 @@ class AlwaysOnTopTest(DesktopTestCase):
         self.app = self.start()
         # Another program's window, a little larger than ours and over it;
         # an X client in a Wayland session too, so that the two stack in one
-        # list.
-        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"], env={"QT_QPA_PLATFORM": "xcb"})
+        # list. It gets the desktop's session bus, as any program there
+        # would: without one, its Qt would have dbus-launch start a bus for
+        # the display and note it in the user's home.
+        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"],
+                                          env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": self.x.session_bus})
         self.addCleanup(self.other_process.terminate)
         self.other = self.x.wait_window("Other program")
         self.x.activate(self.app.main)
