@@ -3,6 +3,7 @@
 // WM_GETICON from another process), the tooltips' timing, and the font.
 
 #include "BehaviourTestSupport.h"
+#include "WindowSearch.h"
 
 #include <windows.h>
 
@@ -18,41 +19,19 @@ namespace {
 using NativeDetails = ProgramTest;
 
 std::vector<HWND> ThreadWindows(const char* className) {
-  struct Search {
-    const char* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(data);
-        char name[64] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        if (lstrcmpiA(name, search.className) == 0) search.found.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const auto thread = [](WNDENUMPROC each, LPARAM data) { EnumThreadWindows(GetCurrentThreadId(), each, data); };
+  std::vector<HWND> found;
+  for (HWND hwnd : EnumeratedWindows(thread)) {
+    if (IsWindowOf(hwnd, className)) found.push_back(hwnd);
+  }
+  return found;
 }
 
 HWND Window(const char* className, const char* title) {
-  struct Search {
-    const char* className;
-    const char* title;
-    HWND found;
-  } search{className, title, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(data);
-        char name[64] = {}, text[64] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        GetWindowTextA(hwnd, text, sizeof text);
-        if (lstrcmpA(name, search.className) == 0 && lstrcmpA(text, search.title) == 0) search.found = hwnd;
-        return search.found == nullptr;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND hwnd : ThreadWindows(className)) {
+    if (TextOf(hwnd) == title) return hwnd;
+  }
+  return nullptr;
 }
 
 TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {

@@ -4,6 +4,8 @@
 // would, with a show command in its start-up information, and finds its
 // windows from the outside, as another program on the desktop sees them.
 
+#include "WindowSearch.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -18,24 +20,6 @@ inline bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds =
     Sleep(20);
   }
   return true;
-}
-
-inline std::string ClassOf(HWND hwnd) {
-  char name[64] = {};
-  GetClassNameA(hwnd, name, sizeof name);
-  return name;
-}
-
-// WM_GETTEXT, which the system carries across processes, unlike
-// GetWindowText for another program's controls.
-inline std::string TextOf(HWND hwnd) {
-  char text[512] = {};
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                           &copied)) {
-    return "<no answer>";
-  }
-  return text;
 }
 
 class StartedProgram {
@@ -63,28 +47,19 @@ public:
   bool Started() const { return started_; }
 
   std::vector<HWND> TopLevelWindows() const {
-    struct Search {
-      DWORD process;
-      std::vector<HWND> found;
-    } search{process_.dwProcessId, {}};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          auto& search = *reinterpret_cast<Search*>(data);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(hwnd, &owner);
-          if (owner == search.process) search.found.push_back(hwnd);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<HWND> found;
+    for (HWND hwnd : EnumeratedWindows(EnumWindows)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(hwnd, &owner);
+      if (owner == process_.dwProcessId) found.push_back(hwnd);
+    }
+    return found;
   }
 
   // The first top-level window of the class (and title, when given).
   HWND Window(const std::string& className, const char* title = nullptr) const {
     for (HWND hwnd : TopLevelWindows()) {
-      if (ClassOf(hwnd) != className) continue;
-      if (title && TextOf(hwnd) != title) continue;
-      return hwnd;
+      if (IsWindowOf(hwnd, className.c_str(), title)) return hwnd;
     }
     return nullptr;
   }

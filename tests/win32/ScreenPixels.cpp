@@ -1,6 +1,7 @@
 #include "ScreenPixels.h"
 
 #include "TestDriver.h"
+#include "WindowSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <utility>
 
 using TestDriver::WaitUntil;
-
 
 ScreenPart ReadScreen(const RECT& rect) {
   ScreenPart part{rect, {}};
@@ -83,24 +83,11 @@ HWND FormWindow(const char* title) { return FindWindowA("QuentroForm", title); }
 // A control of the window, found by its class and text as a screen reader
 // would find it.
 HWND ControlOf(HWND window, const char* className, const char* text) {
-  struct Search {
-    const char* className;
-    const char* text;
-    HWND found;
-  } search{className, text, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(data);
-        char name[64] = {}, text[128] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        GetWindowTextA(hwnd, text, sizeof text);
-        if (lstrcmpiA(name, search.className) == 0 && (!search.text || lstrcmpA(text, search.text) == 0))
-          search.found = hwnd;
-        return search.found == nullptr;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const auto children = [window](WNDENUMPROC each, LPARAM data) { EnumChildWindows(window, each, data); };
+  for (HWND control : EnumeratedWindows(children)) {
+    if (IsWindowOf(control, className, text)) return control;
+  }
+  return nullptr;
 }
 
 // A system colour as the screen shows it, 0x00RRGGBB.
