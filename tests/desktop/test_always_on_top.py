@@ -1,6 +1,8 @@
+import time
 import unittest
 
-from designed import ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
+import designed
+from designed import ABOUT, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
 from quentro_desktop import ABOVE, OTHER_WINDOW, DesktopTestCase, tenths
 
 
@@ -58,6 +60,34 @@ class AlwaysOnTopTest(DesktopTestCase):
         self.assertEqual(self.x.outer_geometry(main), place)
         self.x.activate(self.other)
         self.assertEventually(lambda: not self.is_above_other(main), "the other window to cover ours")
+
+    def test_an_ok_after_a_visit_to_the_about_box_leaves_the_main_window_active(self):
+        # Configure, the About box over it, a click back into Configure: the
+        # OK that changes the style hands the activation to the main window,
+        # never to the About box left open, both ticking and unticking.
+        app = self.app
+        _, _, width, height = designed.window("configure")
+        for ticked in (True, False):
+            with self.subTest(ticked=ticked):
+                app.click(app.main, OPTIONS)
+                dialog = app.wait_window("Configure")
+                app.click(dialog, ABOUT)
+                about = app.wait_window("About Quentro")
+                self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
+                self.x.click(dialog, width - 2, height - 2)  # a free spot
+                self.assertEventually(lambda: self.x.active_window() == dialog, "Configure to be active again")
+                app.click(dialog, ALWAYS_ON_TOP)
+                app.click(dialog, CONFIGURE_OK)
+                self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+                main = app.refresh_main()
+                self.assertEqual(ABOVE in self.x.net_wm_state(main), ticked)
+                self.assertEventually(lambda: self.x.active_window() == main, "the main window to be active")
+                # Nothing hands the activation on a moment later either.
+                time.sleep(0.5)
+                self.assertEqual(self.x.active_window(), main, "the activation moved on after the OK")
+                self.assertTrue(self.x.mapped(about), "the About box stays open")
+                app.click(about, designed.ABOUT_OK)
+                self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
 
     def test_cancel_and_escape_change_nothing_and_keep_the_box(self):
         app = self.app
