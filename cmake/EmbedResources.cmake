@@ -39,4 +39,6 @@ function(quentro_embed_resources target)
     COMMENT "Embedding resources into ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE "${output}")
+  set_property(SOURCE "${output}" TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES
+               "${PROJECT_SOURCE_DIR}/src/forms")
 endfunction()

@@ -2,6 +2,7 @@
 // start-up information, its one taskbar entry, the ways it is ended from
 // outside, and start-ups that fail before the loop runs.
 
+#include "DesignedGeometry.h"
 #include "ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,8 @@ TEST_F(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntr
   EXPECT_FALSE(IsIconic(windows_.main));
   RECT outer;
   GetWindowRect(windows_.main, &outer);
-  EXPECT_EQ(outer.left, 211);
-  EXPECT_EQ(outer.top, 128);
+  EXPECT_EQ(outer.left, DesignedWindow("MainForm").Left);
+  EXPECT_EQ(outer.top, DesignedWindow("MainForm").Top);
 
   const std::vector<HWND> entries = TaskbarEntries(*program_);
   ASSERT_EQ(entries.size(), 1u) << Describe(entries);

@@ -7,6 +7,7 @@
 // the test (screen-<dpi>dpi-<form>.bmp) for a person to look at.
 
 #include "BehaviourTestSupport.h"
+#include "DesignedGeometry.h"
 #include "ScreenPixels.h"
 
 #include "Pixmap.h"
@@ -99,18 +100,19 @@ const TextCase texts[] = {
     {"About Quentro", "Button", "OK", 3, 9, 14},
 };
 
-// Where each window was designed to stand and how large its client area
-// was; the About box is centred on the screen instead.
+// Each window by its caption and its description, which says where it was
+// designed to stand and how large its client area was; the About box is
+// centred on the screen instead.
 struct WindowCase {
   const char* form;
-  int left, top, clientWidth, clientHeight;
+  const char* description;
   bool centred;
 };
 
 const WindowCase windows[] = {
-    {"Quentro", 211, 128, 128, 59, false},
-    {"Configure", 364, 138, 130, 62, false},
-    {"About Quentro", 0, 0, 182, 121, true},
+    {"Quentro", "MainForm", false},
+    {"Configure", "ConfigDialog", false},
+    {"About Quentro", "AboutBox", true},
 };
 
 std::uint32_t FaceColour() { return SystemColour(COLOR_BTNFACE); }
@@ -321,22 +323,23 @@ TEST_F(ScreenScaling, WindowsGrowAndMoveTogether) {
   // face sets: near the screen's resolution, and the same for all three.
   RECT mainClient{};
   GetClientRect(main_, &mainClient);
-  const double grew = mainClient.right / 128.0;
+  const double grew = mainClient.right / static_cast<double>(DesignedWindow("MainForm").Width);
   EXPECT_NEAR(grew, Scale(), 0.1);
   for (const WindowCase& w : windows) {
     SCOPED_TRACE(w.form);
     const HWND window = WindowOf(w.form);
+    const TDesignedBox designed = DesignedWindow(w.description);
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_NEAR(client.right, w.clientWidth * grew, 1.5);
-    EXPECT_NEAR(client.bottom, w.clientHeight * grew, 1.5);
+    EXPECT_NEAR(client.right, designed.Width * grew, 1.5);
+    EXPECT_NEAR(client.bottom, designed.Height * grew, 1.5);
     const RECT outer = ScreenRect(window);
     if (w.centred) {
       EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2, 1);
       EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2, 1);
     } else {
-      EXPECT_NEAR(outer.left, w.left * grew, 1.5);
-      EXPECT_NEAR(outer.top, w.top * grew, 1.5);
+      EXPECT_NEAR(outer.left, designed.Left * grew, 1.5);
+      EXPECT_NEAR(outer.top, designed.Top * grew, 1.5);
     }
   }
   // Configure was designed beside the main window, and stays there.

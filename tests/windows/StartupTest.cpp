@@ -92,9 +92,9 @@ private slots:
     const int dpi = NativePlatform().PixelsPerInch();
     if (dpi == 96) QCOMPARE(textHeight, 13);
     else QVERIFY2(textHeight != 13, "this run was meant to scale");
-    auto scaled = [&](QRect r) {
-      return QRect(MulDiv(r.x(), textHeight, 13), MulDiv(r.y(), textHeight, 13), MulDiv(r.width(), textHeight, 13),
-                   MulDiv(r.height(), textHeight, 13));
+    auto scaled = [&](const TDesignedBox& r) {
+      return QRect(MulDiv(r.Left, textHeight, 13), MulDiv(r.Top, textHeight, 13), MulDiv(r.Width, textHeight, 13),
+                   MulDiv(r.Height, textHeight, 13));
     };
     const std::vector<Placed> controls = {
         {"MainForm", "SpeedButton1", MainForm->SpeedButton1},

@@ -1,6 +1,6 @@
 #include "DesignedGeometry.h"
 
-#include "Resources.h"
+#include "EmbeddedResources.h"
 
 #include <toml++/toml.h>
 
@@ -8,13 +8,17 @@
 
 namespace {
 
+// The description embedded in the test program, read without the layer, so
+// that a test watching the program from outside needs none of it.
 toml::table Description(const std::string& form) {
   const std::string file = form + ".toml";
-  return toml::parse(Resource(file), file);
+  for (const TEmbeddedResource& resource : EmbeddedResources())
+    if (resource.Name == file) return toml::parse(resource.Data, file);
+  throw std::invalid_argument("no description " + file + " is embedded");
 }
 
-QRect Bounds(const toml::table& item, const char* width, const char* height) {
-  return QRect(item["Left"].value_or(0), item["Top"].value_or(0), item[width].value_or(0), item[height].value_or(0));
+TDesignedBox Bounds(const toml::table& item, const char* width, const char* height) {
+  return {item["Left"].value_or(0), item["Top"].value_or(0), item[width].value_or(0), item[height].value_or(0)};
 }
 
 const toml::table* Find(const toml::table& parent, const std::string& name) {
@@ -30,9 +34,9 @@ const toml::table* Find(const toml::table& parent, const std::string& name) {
 
 }  // namespace
 
-QRect DesignedWindow(const std::string& form) { return Bounds(Description(form), "ClientWidth", "ClientHeight"); }
+TDesignedBox DesignedWindow(const std::string& form) { return Bounds(Description(form), "ClientWidth", "ClientHeight"); }
 
-QRect DesignedControl(const std::string& form, const std::string& control) {
+TDesignedBox DesignedControl(const std::string& form, const std::string& control) {
   const toml::table description = Description(form);
   const toml::table* found = Find(description, control);
   if (!found) throw std::invalid_argument(form + " has no control " + control);

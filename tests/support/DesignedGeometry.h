@@ -1,0 +1,20 @@
+#pragma once
+
+// The designed geometry, read from the program's own window descriptions:
+// what a test compares the windows with, so that no place or size is typed
+// twice. Pixels at 96 dpi, before any scaling. Reads; knows no toolkit and
+// no window.
+
+#include <string>
+
+struct TDesignedBox {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// Left, Top, ClientWidth and ClientHeight of a window.
+TDesignedBox DesignedWindow(const std::string& form);
+// Left, Top, Width and Height of a control within its parent's client area.
+TDesignedBox DesignedControl(const std::string& form, const std::string& control);
