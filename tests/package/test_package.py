@@ -69,7 +69,11 @@ class PackageTest(unittest.TestCase):
             self.assertIn(package, depends)
 
     def test_lintian_finds_nothing(self):
-        checked = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", self.deb])
+        # Its temporary folder in the suite's own: lintian leaves a database
+        # of the ELF files it read behind in it.
+        temporary = tempfile.mkdtemp(dir=self.scratch)
+        checked = run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0", self.deb],
+                      env=dict(os.environ, TMPDIR=temporary))
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
         self.assertEqual(checked.stdout.strip(), "", "every tag lintian reports needs a fix or a README entry")
 

@@ -159,6 +159,37 @@ def _ensure_x11_sockets_folder():
             pass
 
 
+def _display_files():
+    """The display numbers that have a lock file or a socket in /tmp."""
+    names = os.listdir("/tmp") + (os.listdir(X11_SOCKETS) if os.path.isdir(X11_SOCKETS) else [])
+    return {match[1] for name in names if (match := re.fullmatch(r"\.?X(\d+)(-lock)?", name))}
+
+
+def _forget_dead_displays(numbers):
+    """An X server killed outright (the end of a session, as some suites
+    play it; a compositor that held its XWayland's displays) leaves its lock
+    file and socket behind. Those whose server no longer runs are removed,
+    as the next server on the display would remove them."""
+    def holder(number):
+        return int(_read(f"/tmp/.X{number}-lock").strip() or 0)
+
+    def gone(pid):
+        return not pid or _read(f"/proc/{pid}/stat").split(")")[-1].split()[:1] in ([], ["Z"])
+    # A server the compositor started ends a moment after it.
+    try:
+        wait_for(lambda: all(gone(holder(n)) for n in numbers), timeout=2)
+    except DesktopError:
+        pass
+    for number in numbers:
+        if not gone(holder(number)):
+            continue
+        for path in (f"/tmp/.X{number}-lock", os.path.join(X11_SOCKETS, f"X{number}")):
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
+
+
 class Desktop:
     """One entry of the table; a fresh copy (named()) is started once."""
 
@@ -184,6 +215,7 @@ class Desktop:
             self.close_box_inset = close_box_inset
         self._groups = []                 # (label, Popen), in start order
         self.runtime = self.env = None
+        self._displays_before = set()
         self.start_seconds = None
 
     # --- facts -------------------------------------------------------------
@@ -236,6 +268,7 @@ class Desktop:
             raise DesktopError(f"{self.name} is already running")
         began = time.monotonic()
         _ensure_x11_sockets_folder()
+        self._displays_before = _display_files()
         # A display number another session is just giving up can turn the
         # window manager away (seen once: kwin_x11 "could not connect to
         # display"): one more start, on a fresh display.
@@ -380,6 +413,7 @@ class Desktop:
         for _, process in reversed(self._groups):
             self._end_group(process)
         self._groups.clear()
+        _forget_dead_displays(_display_files() - self._displays_before)
         # Whatever left its group (a daemon that started a session of its
         # own, a service the bus started) still carries the runtime folder.
         strays = self.processes()
