@@ -18,6 +18,7 @@ struct TKeyRow {
   TTestKey key;
   TShiftState shift;
   bool acts;  // whether the key, in that place, does anything at all
+  friend void PrintTo(const TKeyRow& row, std::ostream* out) { *out << row.name; }
 };
 
 // What a key can change, seen through the windows.

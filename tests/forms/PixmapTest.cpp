@@ -28,6 +28,7 @@ struct BadPicture {
   const char* name;
   const char* xpm;
   const char* says;
+  friend void PrintTo(const BadPicture& row, std::ostream* out) { *out << row.name; }
 };
 
 class BadPictures : public ::testing::TestWithParam<BadPicture> {};

@@ -18,6 +18,7 @@ struct TPlacementRow {
   TPoint designed;
   TSize window;
   TPoint expected;
+  friend void PrintTo(const TPlacementRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class Placement : public ::testing::TestWithParam<TPlacementRow> {};
