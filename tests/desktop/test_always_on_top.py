@@ -74,8 +74,7 @@ class AlwaysOnTopTest(DesktopTestCase):
                 app.click(dialog, ABOUT)
                 about = app.wait_window("About Quentro")
                 self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
-                self.x.click(dialog, width - 2, height - 2)  # a free spot
-                self.assertEventually(lambda: self.x.active_window() == dialog, "Configure to be active again")
+                self.x.click_to_activate(dialog, width - 2, height - 2)  # a free spot
                 app.click(dialog, ALWAYS_ON_TOP)
                 app.click(dialog, CONFIGURE_OK)
                 self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")

@@ -327,6 +327,21 @@ class XSession:
                 if attempt == 2:
                     raise
 
+    def click_to_activate(self, window, x, y):
+        """Clicks a free spot of window, as a user brings a window forward,
+        and waits until the window manager has made it the active one;
+        clicks once more where the window manager let the click go (mutter
+        does, now and then, with a synthetic one)."""
+        for attempt in (1, 2):
+            self.click(window, x, y)
+            try:
+                wait_for(lambda: self.active_window() == window, timeout=3,
+                         what=f"window {window} to be active after a click")
+                return
+            except DesktopError:
+                if attempt == 2:
+                    raise
+
     def minimize(self, window):
         """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
         self.run(["xdotool", "windowminimize", str(window)], check=False)
