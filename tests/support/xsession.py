@@ -459,15 +459,19 @@ class XSession:
         x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
         return self.grab(x, y, width, height)
 
-    def still_window(self, window, frame=False, timeout=15):
-        """The window once the screen shows it still: grabbed until two
-        grabs in a row agree."""
-        previous = [None]
+    def still_window(self, window, frame=False, timeout=15, settle=0.3):
+        """The window once the screen shows it still: grabbed until the same
+        picture has held for settle seconds. Just after a window is mapped
+        or raised, mutter can show its old picture blended with the new one,
+        unchanged over several grabs, for about a tenth of a second."""
+        held = [None, 0.0]  # the picture, and since when the screen shows it
 
         def still():
             now = self.grab_window(window, frame)
-            same, previous[0] = previous[0] is not None and now.rgb == previous[0].rgb, now
-            return now if same else None
+            if held[0] is None or now.rgb != held[0].rgb:
+                held[:] = [now, time.monotonic()]
+                return None
+            return now if time.monotonic() - held[1] >= settle else None
         return wait_for(still, timeout=timeout, interval=0.05, what="the window to stop changing")
 
     def client_pixels(self, window, screen=None):
