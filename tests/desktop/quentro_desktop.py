@@ -5,6 +5,7 @@ report 96 dpi, so they are the places on the screen too.
 """
 
 import os
+import resource
 import sys
 import time
 import unittest
@@ -23,6 +24,11 @@ PROGRAM, OTHER_WINDOW = (os.path.abspath(path) if os.sep in path else path
 ZERO = "00:00:00:00.0"
 ABOVE = "_NET_WM_STATE_ABOVE"
 HIDDEN = "_NET_WM_STATE_HIDDEN"
+
+
+def allow_core_dumps():
+    """For preexec_fn: a crash must leave its core where the test can see it."""
+    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
 
 
 def tenths(text):
@@ -101,6 +107,10 @@ class Quentro:
         """What the program printed on its standard error, where kept."""
         with open(self.log, errors="replace") as log:
             return log.read()
+
+    def said_besides_the_count(self):
+        """What it printed on its standard error but the timer events."""
+        return "".join(line for line in self.said().splitlines(keepends=True) if "timer event" not in line)
 
     def timer_events(self):
         return sum(1 for line in self.said().splitlines() if "timer event" in line)

@@ -1,18 +1,12 @@
 import glob
 import os
-import resource
 import signal
 import subprocess
 import tempfile
 import unittest
 
 from designed import OPTIONS, START_STOP
-from quentro_desktop import PROGRAM, DesktopTestCase, XSession, needs
-
-
-def allow_core_dumps():
-    # A crash must leave its core where the test can see it.
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+from quentro_desktop import PROGRAM, DesktopTestCase, XSession, allow_core_dumps, needs
 
 
 class EndingTest(DesktopTestCase):
@@ -63,9 +57,26 @@ class EndingTest(DesktopTestCase):
                     code = app.end()
                 except subprocess.TimeoutExpired:
                     code = "still running after 20 s"
-                said = "".join(line for line in app.said().splitlines(keepends=True) if "timer event" not in line)
-                self.assertEqual(code, 0, f"it said: {said}")
+                self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
                 self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
+
+    @needs("input")
+    def test_an_exit_from_inside_a_library_ends_with_its_code_and_no_crash(self):
+        # libICE's and Xlib's handlers call exit() from whatever callback is
+        # reading at the time; the exit handlers must not take the
+        # application down from under the loop.
+        folder = tempfile.mkdtemp(dir=self.x.scratch)
+        env = {"LD_PRELOAD": os.environ["EXIT_FROM_LIBRARY"]}
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        app = self.start(log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps, env=env)
+        app.click(app.main, START_STOP)
+        app.click(app.main, OPTIONS)
+        app.wait_window("Configure")
+        self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
+        app.process.send_signal(signal.SIGUSR1)
+        self.assertEqual(app.end(), 3, f"it said: {app.said_besides_the_count()}")
+        self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 
     def test_without_a_display_one_line_names_it_and_the_code_is_one(self):
         if os.path.exists("/tmp/.X11-unix/X4242"):

@@ -7,10 +7,10 @@
 # What every build needs: the compiler and build tools, Qt 6 Widgets, the
 # form-description reader, the test and benchmark frameworks, and the
 # classic "MS Sans Serif" face the windows are drawn in, with the scalable
-# face that stands in for it at other scales; and libxcb for what Qt has no
-# call for.
+# face that stands in for it at other scales; libxcb for what Qt has no
+# call for, and libICE for the session manager's connection.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-wine
-                fonts-dejavu-extra libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev)
+                fonts-dejavu-extra libxcb1-dev libice-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
 # What the desktop tests drive the program with: a virtual X server, a
 # window manager, and the tools a user's desktop offers to click, read

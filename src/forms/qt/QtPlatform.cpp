@@ -9,6 +9,7 @@
 #include "QtColours.h"
 #include "QtEndSignals.h"
 #include "QtEnvironment.h"
+#include "QtSession.h"
 #include "QtTimer.h"
 #include "QtWindow.h"
 
@@ -93,12 +94,10 @@ public:
       endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
       QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
         QtEndSignals::Take();
-        // Before the loop runs, the request waits for OnEndSession; an
-        // error box that is showing is closed.
-        if (endSession_) endSession_();
-        else QApplication::exit(0);
+        EndSession();
       });
     }
+    QtSession::Install([this] { EndSession(); });
     QAccessible::installFactory(&QtAccessibleFactory);
     // Wine's fonts package carries the classic bitmap face under its real
     // name; fontconfig does not look in that folder, so register it here.
@@ -136,7 +135,9 @@ public:
       return;
     }
     inLoop_ = true;
+    QtSession::SetLooping(true);
     QApplication::exec();
+    QtSession::SetLooping(false);
     inLoop_ = false;
   }
 
@@ -148,9 +149,9 @@ public:
   }
 
   void OnEndSession(std::function<void()> end, std::function<void()> endNow) override {
-    // A Linux session ends with SIGTERM or SIGHUP and waits for the process
-    // to end, so the polite path is the one taken; only a display that is
-    // gone leaves no time for the loop.
+    // A Linux session ends with the session manager's word, SIGTERM or
+    // SIGHUP, and waits for the process to end, so the polite path is the
+    // one taken; only a display that is gone leaves no time for the loop.
     endSession_ = std::move(end);
     endNowOnLostDisplay = std::move(endNow);
     if (QtEndSignals::Requested() && endSession_) endSession_();
@@ -187,6 +188,7 @@ public:
   // Qt must be gone before main returns: destroyed among the static
   // objects at exit it crashes in its own clean-up routines.
   void Shutdown() override {
+    QtSession::Uninstall();
     endSignalNotifier_.reset();
     endNowOnLostDisplay = nullptr;
     qInstallMessageHandler(qtMessages);
@@ -194,6 +196,13 @@ public:
   }
 
 private:
+  // Before the loop runs, the request waits for OnEndSession; an error box
+  // that is showing is closed.
+  void EndSession() {
+    if (endSession_) endSession_();
+    else QApplication::exit(0);
+  }
+
   std::unique_ptr<QApplication> ownApplication_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
   std::function<void()> endSession_;
