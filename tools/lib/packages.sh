@@ -26,15 +26,18 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev fonts-win
 # display: Xfce's xfwm4, GNOME's mutter and KDE Plasma's KWin (on X11, and
 # on Wayland with XWayland), KWin with the Breeze decoration it draws
 # frames with; an X server whose screen can be cut into two monitors (Xorg
-# with the dummy driver); and qt6ct, a Qt platform theme that gives
-# programs a desktop's colours.
+# with the dummy driver); qt6ct, a Qt platform theme that gives programs
+# a desktop's colours; Xfce's and GNOME's session managers, to log out
+# of; and gsettings, which sets GNOME's settings (mutter's own package
+# brings it along on Debian 12, not on Debian 13).
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
                dbus at-spi2-core python3-pyatspi
                weston xwayland qt6-wayland
                strace locales dbus-x11
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze
-               xserver-xorg-core xserver-xorg-video-dummy qt6ct)
+               xserver-xorg-core xserver-xorg-video-dummy qt6ct
+               xfce4-session gnome-session-bin libglib2.0-bin)
 
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's

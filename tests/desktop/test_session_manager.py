@@ -1,0 +1,147 @@
+"""The end of a session under the desktop's session manager, as a logout
+brings it: Xfce's xfce4-session and GNOME's gnome-session, which the
+program registers with over XSMP (Qt does wherever SESSION_MANAGER is set).
+
+In every state a user may leave it in, the program answers the save
+request at once, asking nothing and saving nothing, asks not to be started
+again at the next login (it keeps nothing a restart could bring back), and
+when the session ends leaves through its ending steps with code 0, telling
+the session manager so, rather than being given up on. What the session
+manager heard is read from its own verbose log.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from designed import ABOUT, OPTIONS, START_STOP
+from quentro_desktop import HIDDEN, DesktopTestCase, XSession, allow_core_dumps, wait_for
+from test_persistence import Findings, TracedQuentro, read_trace
+import desktops  # noqa: I100 (on the path quentro_desktop gives)
+
+# What the user leaves open at the logout: the steps from a fresh start.
+STATES = (
+    ("the main window only, stopped", ()),
+    ("counting, no dialog", ("count",)),
+    ("Configure open, stopped", ("configure",)),
+    ("the About box over Configure, stopped", ("configure", "about")),
+    ("counting, Configure and About open", ("count", "configure", "about")),
+    ("counting, minimized with both dialogs", ("count", "configure", "about", "minimize")),
+)
+# The fault this guards against came at one logout in several, depending
+# on which window Qt asked first: each state is left more than once, the
+# session saved at some logouts and not at others.
+LOGOUTS = 3
+
+# The restart style a program that asks not to be started again sets.
+RESTART_NEVER = 3
+
+
+def leave_in(app, x, steps):
+    """Brings a freshly started program into the state steps describe."""
+    for step in steps:
+        if step == "count":
+            app.click(app.main, START_STOP)
+            wait_for(lambda: app.timer_events() >= 2, timeout=10, what="the stopwatch to count")
+        elif step == "configure":
+            app.click(app.main, OPTIONS)
+            app.wait_window("Configure")
+        elif step == "about":
+            app.click(app.wait_window("Configure"), ABOUT)
+            app.wait_window("About Quentro")
+        elif step == "minimize":
+            x.minimize(app.main)
+            wait_for(lambda: HIDDEN in x.net_wm_state(app.main), timeout=10, what="the program to be minimized")
+
+
+class SessionManagerTest(DesktopTestCase):
+    # Each logout ends a session of the suite's own desktops.
+    shared_desktop = False
+    session_managers = [desktop.name for desktop in desktops.SESSION_MANAGERS]
+
+    def test_a_logout_ends_the_program_at_once_in_every_state(self):
+        for name, (state, steps), logout in ((name, state, logout) for name in self.session_managers
+                                             for state in STATES for logout in range(LOGOUTS)):
+            saving = logout % 2 == 0
+            with self.subTest(session_manager=name, state=state, logout=logout, session_saved=saving), \
+                    XSession(desktop=name) as x:
+                folder = tempfile.mkdtemp(dir=x.scratch)
+                app = self.start(x, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
+                leave_in(app, x, steps)
+                x.desktop.log_out(save=saving)
+                try:
+                    code = app.end()
+                except subprocess.TimeoutExpired:
+                    code = "still running after 20 s"
+                self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
+                x.desktop.session_manager().wait(timeout=20)
+                heard = x.desktop.heard_from("quentro")
+                self.assertEqual(len(heard), 1, f"one client of the program's: {heard}")
+                heard = heard[0]
+                self.assertTrue(heard["save_done"] and all(heard["save_done"]),
+                                f"every save request answered as done: {heard}")
+                self.assertEqual(heard["interaction"], [], "no interaction asked for")
+                self.assertEqual(heard["restart_style"], RESTART_NEVER, "not to be started again")
+                self.assertEqual(app.said_besides_the_count(), "")
+                self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
+                if saving:
+                    saved = x.desktop.saved_session()
+                    self.assertIn(x.desktop.window_manager_name, saved or [], "the session was saved")
+                    self.assertNotIn("quentro", saved, "the next login starts no stopwatch")
+                with self.subTest("told the session manager that it left"):
+                    x.skip_unless_served("client_leaving")
+                    self.assertTrue(heard["closed"])
+
+    def test_a_session_manager_that_goes_away_ends_the_program_with_code_zero(self):
+        # Its connection breaks under the program, which libICE would
+        # answer by exit(1) from inside the loop.
+        for name in self.session_managers:
+            with self.subTest(session_manager=name), XSession(desktop=name) as x:
+                folder = tempfile.mkdtemp(dir=x.scratch)
+                app = self.start(x, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
+                leave_in(app, x, ("count", "configure", "about"))
+                x.desktop.session_manager().send_signal(signal.SIGKILL)
+                self.assertEqual(app.end(), 0, f"it said: {app.said_besides_the_count()}")
+                self.assertEqual(app.said_besides_the_count(), "")
+                self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
+
+    def test_a_logout_writes_nothing(self):
+        if not shutil.which("strace"):
+            self.fail("strace is not installed")
+        for name in self.session_managers:
+            with self.subTest(session_manager=name):
+                findings, in_home = self.traced_logout(name)
+                print(f"\n{name}: {findings.summary()}", flush=True)
+                self.assertEqual(findings.files, [], "files written or created")
+                self.assertEqual(findings.folders, [], "folders created")
+                self.assertEqual(findings.processes, [], "processes started")
+                self.assertEqual(in_home, [], "HOME is empty afterwards")
+
+    def traced_logout(self, name):
+        scratch = tempfile.mkdtemp(prefix="quentro-logout-")
+        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
+        home = os.path.join(scratch, "home")
+        os.mkdir(home)
+        trace = os.path.join(scratch, "trace")
+        with XSession(desktop=name) as x:
+            env = {"HOME": home}
+            # Leak checking cannot stop the world under ptrace.
+            if "ASAN_OPTIONS" in os.environ:
+                env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
+            # Whatever a user's programs keep, they keep under HOME.
+            app = TracedQuentro(x, trace, env, ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                               "XDG_STATE_HOME", "AT_SPI_BUS_ADDRESS"))
+            leave_in(app, x, ("configure", "about"))
+            x.desktop.log_out(save=True)
+            self.assertEqual(app.process.wait(timeout=20), 0)
+            app.tracer.wait(timeout=20)
+            return (Findings(read_trace(trace), app.process.pid, x.display.lstrip(":"), None, x.env["XDG_RUNTIME_DIR"]),
+                    os.listdir(home))
+
+
+if __name__ == "__main__":
+    unittest.main()
