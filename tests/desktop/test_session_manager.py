@@ -12,6 +12,7 @@ manager heard is read from its own verbose log.
 
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -63,6 +64,12 @@ class SessionManagerTest(DesktopTestCase):
     shared_desktop = False
     session_managers = [desktop.name for desktop in desktops.SESSION_MANAGERS]
 
+    def start_in_session(self, x, folder):
+        """The program as a login starts it: with the session's bus, in
+        folder, leaving a core there if it crashes."""
+        return self.start(x, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps,
+                          env={"DBUS_SESSION_BUS_ADDRESS": x.session_bus})
+
     def test_a_logout_ends_the_program_at_once_in_every_state(self):
         for name, (state, steps), logout in ((name, state, logout) for name in self.session_managers
                                              for state in STATES for logout in range(LOGOUTS)):
@@ -70,7 +77,7 @@ class SessionManagerTest(DesktopTestCase):
             with self.subTest(session_manager=name, state=state, logout=logout, session_saved=saving), \
                     XSession(desktop=name) as x:
                 folder = tempfile.mkdtemp(dir=x.scratch)
-                app = self.start(x, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
+                app = self.start_in_session(x, folder)
                 leave_in(app, x, steps)
                 x.desktop.log_out(save=saving)
                 try:
@@ -102,7 +109,7 @@ class SessionManagerTest(DesktopTestCase):
         for name in self.session_managers:
             with self.subTest(session_manager=name), XSession(desktop=name) as x:
                 folder = tempfile.mkdtemp(dir=x.scratch)
-                app = self.start(x, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
+                app = self.start_in_session(x, folder)
                 leave_in(app, x, ("count", "configure", "about"))
                 x.desktop.session_manager().send_signal(signal.SIGKILL)
                 self.assertEqual(app.end(), 0, f"it said: {app.said_besides_the_count()}")
@@ -128,7 +135,7 @@ class SessionManagerTest(DesktopTestCase):
         os.mkdir(home)
         trace = os.path.join(scratch, "trace")
         with XSession(desktop=name) as x:
-            env = {"HOME": home}
+            env = {"HOME": home, "DBUS_SESSION_BUS_ADDRESS": x.session_bus}
             # Leak checking cannot stop the world under ptrace.
             if "ASAN_OPTIONS" in os.environ:
                 env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
@@ -139,8 +146,9 @@ class SessionManagerTest(DesktopTestCase):
             x.desktop.log_out(save=True)
             self.assertEqual(app.process.wait(timeout=20), 0)
             app.tracer.wait(timeout=20)
-            return (Findings(read_trace(trace), app.process.pid, x.display.lstrip(":"), None, x.env["XDG_RUNTIME_DIR"]),
-                    os.listdir(home))
+            bus_socket = re.search(r"unix:path=([^,]+)", x.session_bus).group(1)
+            return (Findings(read_trace(trace), app.process.pid, x.display.lstrip(":"), bus_socket,
+                             x.env["XDG_RUNTIME_DIR"]), os.listdir(home))
 
 
 if __name__ == "__main__":

@@ -85,8 +85,19 @@ NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_A
 # to /tmp/.X11-unix/X0: No such file or directory") and never starts.
 X11_SOCKETS = "/tmp/.X11-unix"
 
+def _debian_release():
+    """The major version of the Debian this runs on ("12", "13"), or None."""
+    found = re.search(r'^VERSION_ID="?(\d+)', _read("/etc/os-release"), re.M)
+    return found.group(1) if found else None
+
+
+# The Debian release the suites run on; a desktop's version, and what it
+# can serve, goes with it.
+RELEASE = _debian_release()
+
 # Checks a desktop may be unable to serve: the keys of Desktop.skips.
 CHECKS = {
+    "runs": "the desktop running headless on this machine at all",
     "pictures": "the whole screen read through the root window (XGetImage on the root)",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
@@ -210,12 +221,15 @@ class Desktop:
     close_box_inset = 10
 
     def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
-                 extra_env=None, settings=()):
+                 extra_env=None, settings=(), releases=None):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
         self.argv = list(argv)            # the window manager or compositor
         self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
+        # What this desktop's version on a Debian release cannot serve
+        # besides: release -> {check: why}.
+        self.skips.update((releases or {}).get(RELEASE, {}))
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
         self.extra_env = dict(extra_env or {})
         # (schema, key, value) of GSettings given before the desktop starts.
@@ -273,6 +287,7 @@ class Desktop:
         shortcuts the window manager takes no keys for itself, where it can
         be told so (see without_shortcuts); without x11 a compositor starts
         no XWayland, and programs on it find only Wayland."""
+        self.skip_unless_served("runs")
         if self._groups:
             raise DesktopError(f"{self.name} is already running")
         began = time.monotonic()
@@ -919,7 +934,9 @@ SESSION_MANAGERS = [
                  ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
                  desktop_name="GNOME", settings=NO_ANIMATIONS,
                  skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
-                                          "nothing of a client that closes its connection after that"}),
+                                          "nothing of a client that closes its connection after that"},
+                 releases={"13": {"runs": "gnome-session 48 runs only as a service of systemd's user manager (its "
+                                          "--builtin mode is gone), and none runs here"}}),
 ]
 
 
