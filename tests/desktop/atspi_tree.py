@@ -7,13 +7,20 @@ import sys
 
 import pyatspi
 
+# The roles the suite compares, by the role itself rather than the name the
+# library gives it: at-spi2-core 2.56 calls a push button "button", 2.46
+# "push button".
+NAMES = {pyatspi.ROLE_PUSH_BUTTON: "push button", pyatspi.ROLE_CHECK_BOX: "check box", pyatspi.ROLE_FRAME: "frame",
+         pyatspi.ROLE_DIALOG: "dialog", pyatspi.ROLE_LABEL: "label", pyatspi.ROLE_TEXT: "text"}
+
 
 def walk(node, depth, out):
     try:
         text = node.queryText().getText(0, -1)
     except NotImplementedError:
         text = None
-    out.append({"depth": depth, "role": node.getRoleName(), "name": node.name, "text": text})
+    role = NAMES.get(node.getRole(), node.getRoleName())
+    out.append({"depth": depth, "role": role, "name": node.name, "text": text})
     for child in node:
         if child is not None:
             walk(child, depth + 1, out)

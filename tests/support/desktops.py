@@ -833,6 +833,20 @@ class KWinWayland(WaylandDesktop):
         return argv, extra
 
 
+    def _xwayland(self, compositor):
+        # KWin 5.27 starts XWayland at once. KWin 6 listens on the display
+        # itself (its lock file names kwin) and starts XWayland for the
+        # first X client, with no authority file.
+        started = super()._xwayland(compositor)
+        if started:
+            return started
+        for number in _display_files() - self._displays_before:
+            if _read(f"/tmp/.X{number}-lock").strip() == str(compositor.pid) and \
+                    os.path.exists(f"{X11_SOCKETS}/X{number}"):
+                return f":{number}", None
+        return None
+
+
 class Weston(WaylandDesktop):
     def _xwayland(self, compositor):
         # weston starts XWayland only when the first X client connects; it
