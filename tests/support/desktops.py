@@ -238,7 +238,7 @@ class Desktop:
             self.close_box_inset = close_box_inset
         self._groups = []                 # (label, Popen), in start order
         self.runtime = self.env = None
-        self._displays_before = set()
+        self._displays_before = None
         self.start_seconds = None
 
     # --- facts -------------------------------------------------------------
@@ -268,6 +268,7 @@ class Desktop:
         copy.skips, copy.argv, copy.extra_env = dict(self.skips), list(self.argv), dict(self.extra_env)
         copy.settings = list(self.settings)
         copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
+        copy._displays_before = None
         return copy
 
     def describe(self):
@@ -438,7 +439,9 @@ class Desktop:
         for _, process in reversed(self._groups):
             self._end_group(process)
         self._groups.clear()
-        _forget_dead_displays(_display_files() - self._displays_before)
+        # A desktop the table skipped never started: no display of its own.
+        if self._displays_before is not None:
+            _forget_dead_displays(_display_files() - self._displays_before)
         # Whatever left its group (a daemon that started a session of its
         # own, a service the bus started) still carries the runtime folder.
         strays = self.processes()
@@ -644,7 +647,11 @@ class XfceSession(SessionManagedDesktop):
 
     def log_out(self, save):
         """Log Out without the dialog, saving the session for the next
-        login or not (--fast); returns at once."""
+        login or not (--fast), as the user's setting to save it
+        automatically says (off by default since Xfce 4.20); returns at
+        once."""
+        self._x(["xfconf-query", "-c", "xfce4-session", "-p", "/general/SaveOnExit", "-n", "-t", "bool",
+                 "-s", "true" if save else "false"], timeout=20)
         return subprocess.Popen(["xfce4-session-logout", "--logout", *([] if save else ["--fast"])],
                                 env=dict(self._desktop_env, **self.env),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -941,7 +948,7 @@ TWO_MONITORS = XorgDummyDesktop(
 # Nor these: desktops whose session manager the program registers with,
 # for the suite about the end of such a session.
 SESSION_MANAGERS = [
-    XfceSession("xfce-session", "Xfce's session manager (xfce4-session) on X11", ["xfce4-session", "xfwm4"],
+    XfceSession("xfce-session", "Xfce's session manager (xfce4-session) on X11", ["xfce4-session", "xfwm4", "xfconf"],
                 ["xfce4-session"], desktop_name="XFCE"),
     GnomeSession("gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
                  ["gnome-session-bin", "mutter", "libglib2.0-bin"],
