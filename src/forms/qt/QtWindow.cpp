@@ -124,7 +124,9 @@ void QtWindow::ShowMaximized() {
 void QtWindow::ShowMinimizedWithoutActivation() {
   PrepareShowing();
   setAttribute(Qt::WA_ShowWithoutActivating, true);
+  minimizingOnRequest_ = true;
   showMinimized();
+  minimizingOnRequest_ = false;
   setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
@@ -136,7 +138,11 @@ void QtWindow::ShowInactive() {
   setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void QtWindow::Minimize() { showMinimized(); }
+void QtWindow::Minimize() {
+  minimizingOnRequest_ = true;
+  showMinimized();
+  minimizingOnRequest_ = false;
+}
 
 void QtWindow::Hide() { hide(); }
 
@@ -214,6 +220,10 @@ void QtWindow::TakeDesktopColours() {
 void QtWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::WindowStateChange || isMinimized() == minimized_) return;
+  // A window manager may call a window hidden before it has first put it on
+  // the screen (mutter 48 does until its frame is drawn, and Qt 6.8 reads
+  // that as minimized): no one minimized it, unless the program asked to.
+  if (isMinimized() && awaitingScreen_ && !minimizingOnRequest_) return;
   minimized_ = isMinimized();
   events_.NativeMinimizedChanged(minimized_);
 }

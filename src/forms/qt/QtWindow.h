@@ -50,5 +50,6 @@ private:
   bool frameKnown_ = false;
   bool minimized_ = false;
   bool awaitingScreen_ = false;
+  bool minimizingOnRequest_ = false;
   bool coloursPending_ = false;
 };
