@@ -79,7 +79,8 @@ class Quentro:
             self.process = session.spawn(argv or [PROGRAM], env=env, **popen)
         if wait:
             try:
-                self.main = wait_for(lambda: self.window("Quentro"), timeout=15, what="the main window")
+                self.main = self.x.ready(wait_for(lambda: self.shown("Quentro"), timeout=15,
+                                                  what="the main window"))
             except DesktopError as error:
                 ended = self.process.poll()
                 said = self.said()[-2000:] if self.log else "(not kept)"
@@ -91,8 +92,14 @@ class Quentro:
         mine = set(self.x.visible_windows(pid=self.process.pid))
         return next((w for w in self.x.visible_windows(title) if w in mine), None)
 
+    def shown(self, title):
+        """The window of this program with that title once the screen shows
+        it (a user clicks nothing sooner), or None."""
+        window = self.window(title)
+        return window if window and self.x.on_screen(window) else None
+
     def wait_window(self, title):
-        return wait_for(lambda: self.window(title), timeout=10, what=f'the window "{title}"')
+        return self.x.ready(wait_for(lambda: self.shown(title), timeout=10, what=f'the window "{title}" on the screen'))
 
     def refresh_main(self):
         """The main window found again by title and program rather than

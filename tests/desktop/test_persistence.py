@@ -192,7 +192,7 @@ class TracedQuentro(Quentro):
                                PROGRAM])
         self.tracer = self.process
         self.process = TracedProcess(self.tracer, trace)
-        self.main = wait_for(lambda: self.window("Quentro"), timeout=30, what="the main window")
+        self.main = self.x.ready(wait_for(lambda: self.shown("Quentro"), timeout=30, what="the main window"))
 
 
 class PersistenceTest(DesktopTestCase):

@@ -124,6 +124,9 @@ MINIMIZE_OFFERED = ("openbox offers MINIMIZE on every window but menus and toolb
 ICON_EVERYWHERE = ("openbox draws an icon in every title bar (the N of its title layout), a generic one for a "
                    "window that has none, whatever the Motif hints say")
 OPENBOX_SKIPS = {"dialogs_close_only": MINIMIZE_OFFERED, "dialogs_without_icon": ICON_EVERYWHERE}
+MUTTER_FADES_IN = {"13": (0.4, "mutter 48 fades a window in for about 0.3 s after mapping it (measured from "
+                                "the screen), whatever enable-animations says, and drops the clicks that come "
+                                "meanwhile")}
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
@@ -221,7 +224,7 @@ class Desktop:
     close_box_inset = 10
 
     def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
-                 extra_env=None, settings=(), releases=None):
+                 extra_env=None, settings=(), releases=None, fades_in=None):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
@@ -230,6 +233,11 @@ class Desktop:
         # What this desktop's version on a Debian release cannot serve
         # besides: release -> {check: why}.
         self.skips.update((releases or {}).get(RELEASE, {}))
+        # How long the desktop, on this Debian release, fades a window in
+        # after mapping it, dropping the clicks that come meanwhile, and why
+        # that is known (release -> (seconds, why)); a user acts on a new
+        # window after that. None where it shows windows at once.
+        self.fades_in = (fades_in or {}).get(RELEASE)
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
         self.extra_env = dict(extra_env or {})
         # (schema, key, value) of GSettings given before the desktop starts.
@@ -893,7 +901,7 @@ DESKTOPS = [
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
-                desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS,
+                desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),

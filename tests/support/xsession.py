@@ -230,8 +230,26 @@ class XSession:
         it hidden)."""
         return [w for w in self.visible_windows(pid=pid) if "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(w)]
 
+    def on_screen(self, window):
+        """Whether the window manager shows window, in its normal state
+        (ICCCM's WM_STATE) and not hidden. A window just mapped need not be
+        shown yet: mutter 48 keeps it hidden, below a window of its own that
+        takes every click, until its frame is drawn."""
+        said = self.run(["xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE"], check=False)
+        return "window state: Normal" in said and "_NET_WM_STATE_HIDDEN" not in said
+
+    def ready(self, window):
+        """Returns window once a user could act on it: on a desktop that
+        fades new windows in, once the fade is over."""
+        if self.desktop.fades_in:
+            time.sleep(self.desktop.fades_in[0])
+        return window
+
     def wait_window(self, name, timeout=10.0):
-        return wait_for(lambda: (self.visible_windows(name) or [None])[0], timeout, what=f'a window "{name}"')
+        """The first window called name that the screen shows, once a user
+        could act on it."""
+        return self.ready(wait_for(lambda: next((w for w in self.visible_windows(name) if self.on_screen(w)), None),
+                                   timeout, what=f'a window "{name}" on the screen'))
 
     def prop(self, window, name):
         """The value of one property as xprop prints it, or None."""
