@@ -509,6 +509,12 @@ class XvfbDesktop(Desktop):
         if not number:
             raise DesktopError(f"{label} did not report a display")
         self.env["DISPLAY"] = f":{number}"
+        # A server of an earlier start on the same number may still hold
+        # its abstract socket while it ends; clients try that socket first
+        # (seen: kwin_x11 and mutter "could not connect to display :0").
+        # The display is the new server's once a client gets an answer.
+        wait_for(lambda: self._x(["xprop", "-root", "-len", "0", "RESOURCE_MANAGER"]).returncode == 0, timeout=5,
+                 what=f"{label} to answer on :{number}", interval=0.05)
 
     def describe(self):
         return f"Xvfb, then {' '.join(self.argv)}"
