@@ -79,8 +79,7 @@ class Quentro:
             self.process = session.spawn(argv or [PROGRAM], env=env, **popen)
         if wait:
             try:
-                self.main = self.x.ready(wait_for(lambda: self.shown("Quentro"), timeout=15,
-                                                  what="the main window"))
+                self.wait_main()
             except DesktopError as error:
                 ended = self.process.poll()
                 said = self.said()[-2000:] if self.log else "(not kept)"
@@ -98,8 +97,15 @@ class Quentro:
         window = self.window(title)
         return window if window and self.x.on_screen(window) else None
 
-    def wait_window(self, title):
-        return self.x.ready(wait_for(lambda: self.shown(title), timeout=10, what=f'the window "{title}" on the screen'))
+    def wait_window(self, title, timeout=10):
+        return self.x.ready(wait_for(lambda: self.shown(title), timeout=timeout,
+                                     what=f'the window "{title}" on the screen'))
+
+    def wait_main(self, timeout=15):
+        """Waits for the main window of a start, once a user could act on
+        it; it becomes self.main."""
+        self.main = self.wait_window("Quentro", timeout)
+        return self.main
 
     def refresh_main(self):
         """The main window found again by title and program rather than

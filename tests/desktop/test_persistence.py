@@ -192,7 +192,7 @@ class TracedQuentro(Quentro):
                                PROGRAM])
         self.tracer = self.process
         self.process = TracedProcess(self.tracer, trace)
-        self.main = self.x.ready(wait_for(lambda: self.shown("Quentro"), timeout=30, what="the main window"))
+        self.wait_main(timeout=30)
 
 
 class PersistenceTest(DesktopTestCase):

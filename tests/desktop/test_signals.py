@@ -108,7 +108,7 @@ class Started(Quentro):
             run_to_main(self.process, EXECUTABLE, offset)
         self.started = time.monotonic()
         if show:
-            self.main = self.x.ready(wait_for(lambda: self.shown("Quentro"), timeout=15, what="the main window"))
+            self.wait_main(timeout=15)
 
     def close(self):
         # A run that ignored its signal is already a failure: just end it.
