@@ -91,15 +91,11 @@ class Quentro:
         mine = set(self.x.visible_windows(pid=self.process.pid))
         return next((w for w in self.x.visible_windows(title) if w in mine), None)
 
-    def shown(self, title):
-        """The window of this program with that title once the screen shows
-        it (a user clicks nothing sooner), or None."""
-        window = self.window(title)
-        return window if window and self.x.on_screen(window) else None
-
     def wait_window(self, title, timeout=10):
-        return self.x.ready(wait_for(lambda: self.shown(title), timeout=timeout,
-                                     what=f'the window "{title}" on the screen'))
+        """The window of this program with that title once the screen shows
+        it and a user could act on it (a user clicks nothing sooner)."""
+        mapped = lambda: [w for w in [self.window(title)] if w]  # noqa: E731
+        return self.x.ready(self.x.wait_on_screen(mapped, timeout, f'the window "{title}"'))
 
     def wait_main(self, timeout=15):
         """Waits for the main window of a start, once a user could act on

@@ -367,6 +367,13 @@ class Desktop:
         return "\n".join(f"--- {label} ({' '.join(process.args)}) said:\n{self.log(label)[-limit:] or '(nothing)'}"
                          for label, process in self._groups)
 
+    def ended(self):
+        """Which of this start's processes have ended, with their exit codes
+        and last words: for the message of a wait that timed out, where a
+        window manager that died explains a window never shown."""
+        return "; ".join(f"{label} ({process.args[0]}) ended with {process.returncode}: {self.log(label)[-1500:]!r}"
+                         for label, process in self._groups if process.poll() is not None)
+
     def start_bus(self, label="dbus", services=True, kind="session"):
         """A session bus of this desktop's, stopped with it; returns its
         address and the path of its socket. Services it starts on demand

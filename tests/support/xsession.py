@@ -248,8 +248,20 @@ class XSession:
     def wait_window(self, name, timeout=10.0):
         """The first window called name that the screen shows, once a user
         could act on it."""
-        return self.ready(wait_for(lambda: next((w for w in self.visible_windows(name) if self.on_screen(w)), None),
-                                   timeout, what=f'a window "{name}" on the screen'))
+        return self.ready(self.wait_on_screen(lambda: self.visible_windows(name), timeout, f'a window "{name}"'))
+
+    def wait_on_screen(self, candidates, timeout, what):
+        """The first of the candidates() that the screen shows, waited for.
+        Where none is shown in time, the message says what the window
+        manager made of each and which of the desktop's processes ended."""
+        try:
+            return wait_for(lambda: next((w for w in candidates() if self.on_screen(w)), None), timeout,
+                            what=f"{what} on the screen")
+        except DesktopError as error:
+            states = [self.run(["xprop", "-id", str(w), "WM_STATE", "_NET_WM_STATE"], check=False).replace("\n", " ")
+                      for w in candidates()]
+            ended = self.desktop.ended() or "the desktop still runs"
+            raise DesktopError(f"{error}; mapped: {states or 'none'}; {ended}") from None
 
     def prop(self, window, name):
         """The value of one property as xprop prints it, or None."""
