@@ -47,8 +47,14 @@ void TForm::PlaceInWorkArea() {
 void TForm::NativeFrameKnown() {
   // The frame is known only once the window manager has put one around the
   // window; an estimate that was too small may have left the frame outside.
+  // Only then is the window moved again: a window manager may still be
+  // framing it (mutter 48 has its frames drawn by a client of its own), and
+  // a move meanwhile can place the window by the wrong frame.
   Application->Guard([this] {
-    if (native_->Visible() && !frameKnown_) PlaceInWorkArea();
+    if (native_->Visible() && !frameKnown_) {
+      const TPoint place = FitIntoWorkArea({Left, Top}, native_->OuterSize(), NativePlatform().WorkArea());
+      if (place.X != Left || place.Y != Top) PlaceInWorkArea();
+    }
     frameKnown_ = true;
   });
 }
