@@ -108,6 +108,7 @@ CHECKS = {
     "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
     "dialogs_without_icon": "dialog frames drawn without an icon",
     "client_leaving": "the session manager telling that a client left the session (XSMP's CLOSE CONNECTION)",
+    "screen_reader_keys": "Orca's own keys (its flat review on the keypad) pressed with xdotool",
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "
                             "_NET_CLIENT_LIST_STACKING kept by the window manager (stay on top, activation, "
                             "stacking, closing through _NET_CLOSE_WINDOW)",
@@ -130,6 +131,11 @@ MUTTER_FADES_IN = {"13": (0.4, "mutter 48 fades a window in for about 0.3 s afte
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
+# Orca 43 hears keys through the toolkits, Orca 48 in a Wayland session
+# from the compositor only.
+WAYLAND_ORCA_KEYS = {"13": {"screen_reader_keys": "Orca 48 in a Wayland session takes its keys from the compositor, "
+                                                  "which never sees XWayland's synthetic keys (the keypad's flat "
+                                                  "review said nothing)"}}
 # mutter always composites, and fades every window in as it is shown: a
 # picture taken meanwhile, on a busy machine, shows the window half dark.
 NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
@@ -934,13 +940,13 @@ DESKTOPS = [
     WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                    ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                     "--wayland-display={socket}"],
-                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON),
+                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
-                skips=WAYLAND_COMMON),
+                skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.

@@ -37,7 +37,7 @@ TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip im
                strace locales dbus-x11
                xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze
                xserver-xorg-core xserver-xorg-video-dummy qt6ct
-               xfce4-session gnome-session-bin libglib2.0-bin)
+               xfce4-session gnome-session-bin libglib2.0-bin orca)
 
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's
