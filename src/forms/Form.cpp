@@ -28,7 +28,7 @@ void TForm::Show() {
                                                        : OnPrimaryScreen(primary, {Left, Top});
       Left = place.X;
       Top = place.Y;
-      PlaceInWorkArea();
+      PlaceInWorkArea(true);
     }
     shownBefore_ = true;
     native_->ShowNormal();
@@ -36,9 +36,10 @@ void TForm::Show() {
   native_->BringToFrontAndActivate();
 }
 
-void TForm::PlaceInWorkArea() {
+void TForm::PlaceInWorkArea(bool evenWhereItFits) {
   // Only the first placing is ours: later the window is where the user left it.
   const TPoint place = FitIntoWorkArea({Left, Top}, native_->OuterSize(), NativePlatform().WorkArea());
+  if (!evenWhereItFits && place.X == Left && place.Y == Top) return;
   Left = place.X;
   Top = place.Y;
   native_->MoveTo(Left, Top);
@@ -51,10 +52,7 @@ void TForm::NativeFrameKnown() {
   // framing it (mutter 48 has its frames drawn by a client of its own), and
   // a move meanwhile can place the window by the wrong frame.
   Application->Guard([this] {
-    if (native_->Visible() && !frameKnown_) {
-      const TPoint place = FitIntoWorkArea({Left, Top}, native_->OuterSize(), NativePlatform().WorkArea());
-      if (place.X != Left || place.Y != Top) PlaceInWorkArea();
-    }
+    if (native_->Visible() && !frameKnown_) PlaceInWorkArea(false);
     frameKnown_ = true;
   });
 }

@@ -89,7 +89,9 @@ private:
   bool DialogKey(TNativeKey key, TShiftState shift);
   void ApplyFont();
   void ScaleToScreen();
-  void PlaceInWorkArea();
+  // Moves the window just enough to lie inside the work area; where it
+  // already does, moved to its place anyway only if evenWhereItFits.
+  void PlaceInWorkArea(bool evenWhereItFits);
   void SelectNext(bool forward);
   std::vector<TControl*> TabStops() const;
   void UpdateDefaultFrames();
