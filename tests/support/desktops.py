@@ -514,7 +514,11 @@ class XvfbDesktop(Desktop):
         """Starts an X server on a display it chooses (and names on a pipe);
         the programs of this start get it as DISPLAY."""
         read_end, write_end = os.pipe()
-        self._spawn(label, [argv[0], "-displayfd", str(write_end), *argv[1:]], self._desktop_env,
+        # Without -noreset the server resets when its last client leaves,
+        # here the probe below, and drops a client that connects meanwhile
+        # (seen on a busy machine: xfwm4 and xfce4-session "cannot open
+        # display"). A display manager starts its X server so too.
+        self._spawn(label, [argv[0], "-displayfd", str(write_end), "-noreset", *argv[1:]], self._desktop_env,
                     pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -598,7 +602,7 @@ EndSection
 """)
         empty = os.path.join(self.runtime, "xorg.conf.d")
         os.makedirs(empty, exist_ok=True)
-        self._start_x_server("Xorg", ["Xorg", "-config", config, "-configdir", empty, "-noreset", "-nolisten", "tcp",
+        self._start_x_server("Xorg", ["Xorg", "-config", config, "-configdir", empty, "-nolisten", "tcp",
                                       "-novtswitch", "-sharevts", "-logfile", os.path.join(self.runtime, "Xorg.log")])
         # The one output goes to the primary monitor; the others have none.
         output = re.search(r"^(\S+) connected", self._x(["xrandr"]).stdout, re.M)
