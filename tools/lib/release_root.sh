@@ -12,7 +12,10 @@
 # of this checkout (the files git knows of, and new ones it does not
 # ignore) at /quentro, whose build folder is kept between runs. Everything
 # it mounts (/proc, /sys, /dev, a /tmp of its own) lives in a mount
-# namespace of its own and goes when the command ends.
+# namespace of its own and goes when the command ends. With RELEASE_RUN_NET
+# set, the command also gets a network namespace of its own (loopback
+# only): X servers started there cannot meet the machine's, whose abstract
+# sockets live in the machine's namespace.
 
 RELEASE_ROOT_CACHE=${RELEASE_ROOT_CACHE:-/var/cache/quentro}
 RELEASE_ROOT_MAX_AGE_DAYS=${RELEASE_ROOT_MAX_AGE_DAYS:-14}
@@ -66,9 +69,10 @@ release_run() {
   # again).
   find "$copy" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
   git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$copy"
-  unshare --mount --propagation private bash -c '
+  unshare --mount --propagation private ${RELEASE_RUN_NET:+--net} bash -c '
     set -e
     root=$1; shift
+    [ -z "${RELEASE_RUN_NET:-}" ] || ip link set lo up
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
