@@ -174,9 +174,16 @@ class SignalsTest(DesktopTestCase):
         return failed
 
     def lowest_open_file_limit(self):
-        """The lowest RLIMIT_NOFILE the program still shows its window with:
-        halved until it fails, then raised one by one from there."""
+        """The lowest RLIMIT_NOFILE the program still shows its window with,
+        every time: halved until it fails, then raised one by one from
+        there. At the edge a start may need one descriptor more or not, as
+        its threads open theirs in one order or another (seen: one limit
+        that served a probe, then failed the start after it), so a limit
+        serves once it served three starts in a row."""
         def starts(open_files):
+            return all(starts_once(open_files) for _ in range(3))
+
+        def starts_once(open_files):
             process = self.x.spawn([EXECUTABLE], cwd=self.folder, preexec_fn=self.probe_limits(open_files))
             try:
                 wait_for(lambda: self.x.visible_windows(pid=process.pid) or process.poll() is not None,
