@@ -13,7 +13,7 @@ import math
 import unittest
 
 from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
-from quentro_desktop import ZERO, DesktopTestCase, Quentro, wait_for
+from quentro_desktop import OTHER_WINDOW, ZERO, DesktopTestCase, Quentro, wait_for
 from scaling_support import capture, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)
@@ -149,6 +149,7 @@ class Row:
         # Left in place while the program runs: Qt follows changes to it.
         if xft_dpi:
             x.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi:\t{xft_dpi}\n")
+        self.others = []
         try:
             app = Quentro(x, env=env)
             try:
@@ -156,6 +157,9 @@ class Row:
             finally:
                 app.close()
         finally:
+            for process in self.others:
+                process.terminate()
+                process.wait()
             x.run(["xrdb", "-remove"], check=False)
 
     def measure(self, x, app, stem):
@@ -170,17 +174,31 @@ class Row:
         self.client = {name: x.client_geometry(w) for name, w in windows.items()}
         self.outer = {name: x.outer_geometry(w) for name, w in windows.items()}
 
-        # Each window on top of the others and inactive, so that no focus
-        # box stands around a caption: the About box holds the focus while
-        # the other two are taken, Configure while the About box is.
+        # Each window over the others and inactive, so that no focus box
+        # stands around a caption: another program holds the focus while
+        # the About box is taken (not Configure: Qt hands the focus of a
+        # window the About box blocks straight back to it), the About box
+        # while the other two are. The About box goes first, still over
+        # the windows it was opened from: mutter raises no inactive window
+        # above the active one.
         wait_for(lambda: x.active_window() == about, what="the About box to take the focus")
+        other = self.other_program(x)
         self.shots = {}
-        for name in ("main", "configure", "about"):
-            if name == "about":
-                x.activate(configure)
+        for name in ("about", "main", "configure"):
+            x.activate(other if name == "about" else about)
             x.run(["xdotool", "windowraise", str(windows[name])])
-            wait_for(lambda: x.stacking()[-1:] == [windows[name]], what=f"the {name} window on top")
+            # Only the other program's window, clear of ours, may be above.
+            wait_for(lambda: set(above(x.stacking(), windows[name])) <= {other},
+                     what=f"the {name} window over the others")
             self.shots[name] = capture(x, windows[name], f"{stem}-{name}")
+
+    def other_program(self, x):
+        """Another program's small window in the screen's far corner, clear
+        of the three, for as long as this row runs."""
+        process = x.spawn([OTHER_WINDOW, str(SCREEN[0] - 60), str(SCREEN[1] - 60), "40", "40"],
+                          env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": x.session_bus})
+        self.others.append(process)
+        return x.wait_window("Other program")
 
     def factor(self, window):
         """The scale the window was drawn at, from its width."""
@@ -243,6 +261,11 @@ class Row:
         if areas is None or any(abs(a - b) > PLACE_SLACK for a, b in zip(areas[0], panel)):
             return f"no panel at {panel}: {areas and areas[0]}"
         return areas[1]
+
+
+def above(stacking, window):
+    """The windows stacked above window, bottom first."""
+    return stacking[stacking.index(window) + 1:]
 
 
 def margin(factor):
