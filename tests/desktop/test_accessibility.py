@@ -97,8 +97,11 @@ class AccessibilityTest(DesktopTestCase):
         return orca
 
     def heard(self, orca, pattern, what):
+        # Orca is slow to take its first events on a loaded machine (seen:
+        # only "Screen reader on." after 20 s, with two test runs side by
+        # side); the wait costs nothing once it has spoken.
         try:
-            wait_for(lambda: any(re.search(pattern, line) for line in orca.spoken()), timeout=20,
+            wait_for(lambda: any(re.search(pattern, line) for line in orca.spoken()), timeout=45,
                      what=f"Orca to say {what}")
         except DesktopError as error:
             self.fail(f"{error}; it said {orca.spoken()}")

@@ -82,7 +82,9 @@ class DefaultFrameTest(DesktopTestCase):
                           focus={"ResetButton": True, "StartStopButton": False})
         # No Default button here: with the time box focused Enter presses
         # nothing, so nothing is framed.
-        app.click(main, TIME_BOX)
+        def reset_unfocused():
+            return not focus_mark(self.buttons(main, "main", ["ResetButton"])["ResetButton"])
+        self.x.click_until(main, *TIME_BOX, reset_unfocused, "the focus to leave Reset")
         self.assertFrames("main window, time box focused", main, "main", None,
                           ["StartStopButton", "ResetButton"], focus={"StartStopButton": False, "ResetButton": False})
 

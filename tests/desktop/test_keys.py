@@ -259,8 +259,8 @@ class KeysTest(DesktopTestCase):
                     dialog = app.window("Configure")
                     above = ABOVE in self.x.net_wm_state(app.wait_window("Quentro"))
                     if self.box_ticked(dialog) == above:
-                        app.click(dialog, centre("configure", "AlwaysOnTopCheck"))
-                        self.assertEventually(lambda: self.box_ticked(dialog) != above, "the box to change")
+                        self.x.click_until(dialog, *centre("configure", "AlwaysOnTopCheck"),
+                                           lambda: self.box_ticked(dialog) != above, "the box to change")
                     self.focus(app, "Configure", control)
                     self.press(key)
                     if control == "AboutButton" and key == "Return":

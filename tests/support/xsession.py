@@ -357,20 +357,25 @@ class XSession:
                 if attempt == 2:
                     raise
 
-    def click_to_activate(self, window, x, y):
-        """Clicks a free spot of window, as a user brings a window forward,
-        and waits until the window manager has made it the active one;
-        clicks once more where the window manager let the click go (mutter
-        does, now and then, with a synthetic one)."""
+    def click_until(self, window, x, y, done, what):
+        """Clicks at client coordinates of window and waits until done()
+        says the click did its work; clicks once more, as a user would,
+        where nothing changed (mutter lets a synthetic click go now and
+        then). Only for clicks whose missing effect done() sees: a second
+        click after a slow first one would undo it."""
         for attempt in (1, 2):
             self.click(window, x, y)
             try:
-                wait_for(lambda: self.active_window() == window, timeout=3,
-                         what=f"window {window} to be active after a click")
-                return
+                return wait_for(done, timeout=3, what=what)
             except DesktopError:
                 if attempt == 2:
                     raise
+
+    def click_to_activate(self, window, x, y):
+        """Clicks a free spot of window, as a user brings a window forward,
+        and waits until the window manager has made it the active one."""
+        self.click_until(window, x, y, lambda: self.active_window() == window,
+                         f"window {window} to be active after a click")
 
     def minimize(self, window):
         """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
