@@ -1,7 +1,7 @@
 """Every end is clean: SIGTERM and SIGHUP end the program with exit code 0
 whenever they come, from the first instruction of main to the end, in any
 state and with the fewest open files it can start with; SIGINT keeps its
-default.
+default. A start with fewer open files ends with one line and exit code 1.
 
 A moment "after start" counts from main: the program is started stopped
 (ptrace) at main's first instruction and let go from there, so that no
@@ -35,6 +35,17 @@ _libc.ptrace.argtypes = (ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c
 PTRACE_TRACEME, PTRACE_PEEKTEXT, PTRACE_POKETEXT, PTRACE_CONT = 0, 1, 4, 7
 PTRACE_GETREGS, PTRACE_SETREGS, PTRACE_DETACH = 12, 13, 17
 RIP = 16  # in struct user_regs_struct on x86-64
+
+
+# The open files a sanitizer build's runtime needs before main: its
+# checks read memory through a pipe.
+SANITIZER_NEEDS = 7
+
+
+def sanitized(program):
+    """Whether the program links a sanitizer's runtime."""
+    libraries = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+    return any(name in libraries for name in ("libasan.so", "libubsan.so"))
 
 
 def ptrace(request, pid, address=0, data=0):
@@ -176,10 +187,17 @@ class SignalsTest(DesktopTestCase):
     def lowest_open_file_limit(self):
         """The lowest RLIMIT_NOFILE the program still shows its window with,
         every time: halved until it fails, then raised one by one from
-        there. At the edge a start may need one descriptor more or not, as
-        its threads open theirs in one order or another (seen: one limit
-        that served a probe, then failed the start after it), so a limit
-        serves once it served three starts in a row."""
+        there. The program refuses a start with too few descriptors to
+        spare before anything else runs; were a desktop to need more than
+        it keeps, a start at the edge would need one descriptor more or
+        not, as its threads open theirs in one order or another, so a limit
+        serves once it served three starts in a row. Found once per run."""
+        cls = type(self)
+        if getattr(cls, "lowest", None) is None:
+            cls.lowest = self.search_open_file_limit()
+        return cls.lowest
+
+    def search_open_file_limit(self):
         def starts(open_files):
             return all(starts_once(open_files) for _ in range(3))
 
@@ -216,6 +234,27 @@ class SignalsTest(DesktopTestCase):
     def test_sigterm_and_sighup_at_random_moments_of_the_first_second_end_with_zero(self):
         failed = self.random_runs(RANDOM_RUNS)
         self.assertEqual(failed, [], f"seed {SEED}: signal, seconds after main, exit code")
+
+    def test_a_start_below_the_lowest_open_file_limit_ends_with_one_line_and_one(self):
+        # Below 4 the dynamic loader fails to open the libraries, before
+        # any of the program runs.
+        lowest = self.lowest_open_file_limit()
+        for open_files in range(4, lowest):
+            with self.subTest(open_files=open_files):
+                if open_files < SANITIZER_NEEDS and sanitized(EXECUTABLE):
+                    self.skipTest("the sanitizers' runtime tests memory through a pipe of its own and, with no "
+                                  "descriptor left for it, reports the first virtual call as a fault")
+                process = self.x.spawn([EXECUTABLE], cwd=self.folder, stderr=subprocess.PIPE, text=True,
+                                       preexec_fn=limits(open_files, trace=False))
+                try:
+                    _, said = process.communicate(timeout=15)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    _, said = process.communicate()
+                self.assertEqual(process.returncode, 1, said)
+                lines = said.splitlines()
+                self.assertEqual(len(lines), 1, said)
+                self.assertTrue(lines[0].startswith("quentro: cannot start: "), said)
 
     def test_sigterm_and_sighup_at_the_lowest_open_file_limit_end_with_zero(self):
         lowest = self.lowest_open_file_limit()

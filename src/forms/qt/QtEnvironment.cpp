@@ -1,6 +1,7 @@
 #include "QtEnvironment.h"
 
 #include "QtPlatformChoice.h"
+#include "QtStartFailure.h"
 #include "QtX11.h"
 
 #include <QByteArray>
@@ -45,6 +46,7 @@ void RequireTheDisplay() {
 }  // namespace
 
 void PrepareQtEnvironment() {
+  QtStartFailure::RequireDescriptors();
   // A running stopwatch wakes ten times a second to redraw a digit, so each
   // wake-up must be cheap. Through shared memory every redraw brings a
   // completion event back from the X server and wakes two threads more;
@@ -58,4 +60,5 @@ void PrepareQtEnvironment() {
   if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), static_cast<int>(platform.size())));
   RequireTheDisplay();
   GoWithoutAnAbsentSessionBus();
+  QtStartFailure::Watch();
 }

@@ -10,6 +10,7 @@
 #include "QtEndSignals.h"
 #include "QtEnvironment.h"
 #include "QtSession.h"
+#include "QtStartFailure.h"
 #include "QtTimer.h"
 #include "QtWindow.h"
 
@@ -135,6 +136,7 @@ public:
       return;
     }
     inLoop_ = true;
+    QtStartFailure::Done();
     QtSession::SetLooping(true);
     QApplication::exec();
     QtSession::SetLooping(false);
