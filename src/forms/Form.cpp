@@ -67,9 +67,12 @@ void TForm::Hide() {
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
+  // The desktop may have changed the stacking on its own (a window menu's
+  // "Always on top"), so the window is told every time and ends stacked as
+  // the style says; only a change of style brings it to the front.
+  native_->SetStayOnTop(style == fsStayOnTop);
   if (style == formStyle_) return;
   formStyle_ = style;
-  native_->SetStayOnTop(style == fsStayOnTop);
   if (!native_->Visible()) return;
   native_->BringToFrontAndActivate();
   // The window is the program's active one from here on, as a window made

@@ -41,7 +41,9 @@ public:
   bool Visible() const;
 
   TFormStyle FormStyle() const { return formStyle_; }
-  // Setting the style the form already has does nothing at all.
+  // Setting the style the form already has only restacks the window where
+  // the desktop changed that on its own: it neither makes the window again
+  // nor activates it.
   void SetFormStyle(TFormStyle style);
   std::string Caption() const { return caption_; }
 

@@ -61,6 +61,28 @@ class AlwaysOnTopTest(DesktopTestCase):
         self.x.activate(self.other)
         self.assertEventually(lambda: not self.is_above_other(main), "the other window to cover ours")
 
+    def test_ok_stacks_the_window_as_the_box_says_whatever_the_window_menu_set(self):
+        # The window menu's "Always on top" ("Keep above"): the user's own
+        # request, which the program never sees. First the box clear and the menu putting the window on top; then
+        # the box ticked (and applied) and the menu taking it off.
+        app = self.app
+        first = app.main
+        for ticked in (False, True):
+            with self.subTest(box_ticked=ticked, window_menu="off" if ticked else "on"):
+                if ticked:
+                    self.configure(tick=True)
+                self.x.keep_above(first, not ticked)
+                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(first)) != ticked,
+                                      "the window menu to take effect")
+                main = self.configure(tick=False)
+                self.assertEqual(main, first, "the window is not re-created")
+                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(main)) == ticked,
+                                      "the window to stack as the box says")
+                self.x.activate(self.other)
+                self.assertEventually(lambda: self.is_above_other(main) == ticked,
+                                      "the other program's window to stack as the box says")
+                self.x.activate(main)
+
     def test_an_ok_after_a_visit_to_the_about_box_leaves_the_main_window_active(self):
         # Configure, the About box over it, a click back into Configure: the
         # OK that changes the style hands the activation to the main window,

@@ -449,6 +449,14 @@ class XSession:
         list's Close does (_NET_CLOSE_WINDOW)."""
         self._send_to_root(window, b"_NET_CLOSE_WINDOW", [0, 2])  # 2: from a pager or taskbar
 
+    def keep_above(self, window, above):
+        """Sets or clears "Always on top" ("Keep above") as the window
+        manager's own window menu does, unknown to the program
+        (_NET_WM_STATE_ABOVE, asked for as by a pager)."""
+        self._connect()
+        state = self._xlib.XInternAtom(self._connection, b"_NET_WM_STATE_ABOVE", 0)
+        self._send_to_root(window, b"_NET_WM_STATE", [1 if above else 0, state, 0, 2])  # 1 add, 0 remove
+
     def _send_to_root(self, window, message_type, data):
         self._connect()
         xlib, connection = self._xlib, self._connection

@@ -162,16 +162,21 @@ void QtWindow::BringToFrontAndActivate() {
 }
 
 void QtWindow::SetStayOnTop(bool on) {
-  // Setting the widget's flags would make Qt replace the native window, and
-  // the new one lacks some of what was given to the old (the taskbar name).
-  // The native window changes its stacking in place instead; the widget is
-  // only told, so that the two agree.
-  const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
-  overrideWindowFlags(flags);
-  if (QWindow* window = windowHandle()) {
-    window->setFlags(flags);
-    QtX11::DescribeFrame(winId(), dialog_);
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
+    // Setting the widget's flags would make Qt replace the native window,
+    // and the new one lacks some of what was given to the old (the taskbar
+    // name). The native window changes its stacking in place instead; the
+    // widget is only told, so that the two agree.
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) {
+      window->setFlags(flags);
+      QtX11::DescribeFrame(winId(), dialog_);
+    }
   }
+  // Asked even where the flags agree: the window manager's own menu may
+  // have changed the stacking without the program.
+  if (isVisible()) QtX11::KeepAbove(winId(), on);
 }
 
 std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,

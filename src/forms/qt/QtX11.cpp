@@ -94,6 +94,25 @@ void DescribeFrame(WId window, bool dialog) {
   xcb_flush(connection);
 }
 
+void KeepAbove(WId window, bool above) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* connection = x11->connection();
+  enum : std::uint32_t { Remove = 0, Add = 1, FromApplication = 1 };
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window);
+  message.type = Atom(connection, "_NET_WM_STATE");
+  message.data.data32[0] = above ? Add : Remove;
+  message.data.data32[1] = Atom(connection, "_NET_WM_STATE_ABOVE");
+  message.data.data32[3] = FromApplication;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
 void FocusOwnWindow(WId window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return;

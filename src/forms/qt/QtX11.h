@@ -19,6 +19,11 @@ void SkipTaskbarAndPager(WId window);
 // once, as a program that has the focus may.
 void FocusOwnWindow(WId window);
 
+// Asks the window manager to keep a mapped window above the others, or to
+// stop, whatever set it before: the window manager's own menu sets it
+// without the program, and Qt only asks where its own flags change.
+void KeepAbove(WId window, bool above);
+
 // Tells the window manager what it may do with a window and what to draw
 // on its frame. The main window can be moved, minimized (a taskbar does
 // that for the whole program) and closed; its frame carries the title, the
