@@ -2,7 +2,13 @@ import time
 import unittest
 
 from designed import ABOUT, ABOUT_OK, OPTIONS, window
-from quentro_desktop import ABOVE, DesktopTestCase
+from quentro_desktop import ABOVE, OTHER_WINDOW, DesktopError, DesktopTestCase, needs, wait_for
+from xsession import keep
+
+# The hints' classic colour, and how long after one hint the next is
+# shown without the pause (Qt's default).
+HINT_FACE = (255, 255, 225)
+HINTS_FALL_ASLEEP = 2.1
 
 
 class DialogsTest(DesktopTestCase):
@@ -76,6 +82,58 @@ class DialogsTest(DesktopTestCase):
         self.press(about, "Tab", "Return")
         self.closed("About Quentro")
         self.assertIsNotNone(self.app.window("Configure"))
+
+    def hint_shown(self):
+        """Whether the options button's hint ("Options", 53x18 at 96 dpi)
+        shows in the stretch of screen below and right of the button, where
+        hints open beside the pointer."""
+        left, top, _, _ = self.x.client_geometry(self.app.main)
+        picture = self.x.grab(left + OPTIONS[0], top + OPTIONS[1], 120, 60)
+        face = sum(1 for y in range(60) for x in range(120) if picture.pixel(picture.left + x, picture.top + y) == HINT_FACE)
+        return face >= 40 * 12
+
+    def hover_options(self):
+        """The pointer off the window, then brought onto the options button
+        as a hand moves it, in more than one step, and left there."""
+        self.x.run(["xdotool", "mousemove", str(self.x.width - 1), str(self.x.height - 1)])
+        self.assertEventually(lambda: not self.hint_shown(), "the hint to go")
+        # For two seconds after a hint Qt shows the next one at the first
+        # motion, where the pointer's next steps can take it away again
+        # (seen over an inactive window): each case waits for the pause.
+        time.sleep(HINTS_FALL_ASLEEP)
+        for step in (-2, -1, 0):
+            self.x.run(["xdotool", "mousemove", "--window", str(self.app.main), *(str(v + step) for v in OPTIONS)])
+
+    @needs("pictures")
+    def test_the_options_hint_shows_whichever_window_is_active(self):
+        main = self.app.main
+        other_process = self.x.spawn([OTHER_WINDOW, str(self.x.width - 200), str(self.x.height - 150), "150", "100"],
+                                     env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": self.x.session_bus})
+        self.addCleanup(other_process.terminate)
+        other = self.x.wait_window("Other program")
+
+        def main_active():
+            self.x.activate(main)
+
+        def configure_active():
+            self.x.activate(self.open_configure())
+
+        def other_active():
+            if self.app.window("Configure"):
+                self.press(self.app.window("Configure"), "Escape")
+                self.closed("Configure")
+            self.x.activate(other)
+
+        for name, make_active in (("main window", main_active), ("Configure", configure_active),
+                                  ("another program", other_active)):
+            with self.subTest(active=name):
+                make_active()
+                self.hover_options()
+                try:
+                    wait_for(self.hint_shown, timeout=5, what="the hint to show")
+                except DesktopError as error:
+                    keep(self.x.grab(), f"{self.id()}-{name}")
+                    self.fail(str(error))
 
 
 if __name__ == "__main__":

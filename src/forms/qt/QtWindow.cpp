@@ -17,6 +17,9 @@
 
 QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A control's hint shows whichever window is active, as the system's
+  // hints do: Qt shows them over the active window only, unless told.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   SetFrame(TWindowFrame::Single);
   TakeDesktopColours();
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
