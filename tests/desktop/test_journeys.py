@@ -25,6 +25,7 @@ import unittest
 import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
 from quentro_desktop import ABOVE, HIDDEN, DesktopError, DesktopTestCase, read_time, tenths, wait_for
+from xsession import keep
 
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED", "20261216")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
@@ -39,6 +40,22 @@ SETTLE = 5.0
 # How far from the screen's edges and the other windows a dialog is moved:
 # xfwm4 snaps a window that comes within ten pixels of either.
 SNAP = 24
+# The spots of each window a click presses nothing on, the corner a user
+# goes for first: the client area outside every control that takes a click.
+PRESSABLE = ("TButton", "TCheckBox", "TEdit", "TSpeedButton")
+
+
+def free_spots(form):
+    _, _, width, height = designed.window(form)
+    taken = [rect for control, rect, _ in designed.controls(form) if control["Class"] in PRESSABLE]
+    spots = [(width - 2, height - 2)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
+    return [(x, y) for x, y in spots if not any(l - 2 <= x < r + 2 and t - 2 <= y < b + 2 for l, t, r, b in taken)]
+
+
+FREE_SPOTS = {form: free_spots(form) for form in TITLES}
+# How far beyond its frame a window takes a click: KWin's Breeze lets a
+# window be resized from a few pixels outside what it draws.
+GRIP = 10
 # How long a user takes at least before and after minimizing or restoring
 # a window: openbox animates both, and a click into a window it is still
 # restoring leaves no window focused.
@@ -122,14 +139,55 @@ class Journey:
         return self.windows[name]
 
     def click(self, name, place):
+        """A click where the user aims. A spot another window covers is
+        first uncovered, as a user does: by a click on a free, visible part
+        of its window, which brings it forward."""
+        if not self.reachable(name, place):
+            self.click_to_activate(name)
+            self.wait_until_shown()
         self.x.click(self.window(name), *place)
 
     def click_to_activate(self, name):
-        """A click on a free spot of the window: the window manager
-        activates it, and nothing of the program's is pressed."""
-        _, _, width, height = designed.window(name)
-        self.click(name, (width - 2, height - 2))
+        """A click on a free spot of the window that no other window
+        covers: the window manager activates it, and nothing of the
+        program's is pressed."""
+        spot = self.free_spot(name)
+        # Wholly covered, it is uncovered as a user would: the dialogs over
+        # it dragged aside first.
+        for cover in (d for d in DIALOGS if d != name and self.model.usable(d)):
+            if spot is None:
+                self.move(cover)
+                self.wait_until_shown()
+                spot = self.free_spot(name)
+        if spot is None:
+            raise DesktopError(f"no free spot of the {name} window is uncovered; the windows stack "
+                               f"{[(w, self.x.outer_geometry(w)) for w in self.x.stacking()]}")
+        self.x.click(self.window(name), *spot)
         self.model.activate(name)
+
+    def free_spot(self, name):
+        return next((spot for spot in FREE_SPOTS[name] if self.reachable(name, spot)), None)
+
+    def reachable(self, name, place):
+        """Whether a click at place, in the window's client coordinates,
+        lands on that window: read from the desktop's stacking, no window
+        shown above it holds the spot, nor comes within GRIP of it."""
+        window = self.window(name)
+        left, top, _, _ = self.x.client_geometry(window)
+        x, y = left + place[0], top + place[1]
+        stacking = self.x.stacking()
+        # xfwm4 publishes no list until it first restacks a window: till
+        # then the program's first window is the only one.
+        if not stacking:
+            return True
+        for other in reversed(stacking):
+            if other == window:
+                return True
+            o_left, o_top, o_width, o_height = self.x.outer_geometry(other)
+            if (o_left - GRIP <= x < o_left + o_width + GRIP and o_top - GRIP <= y < o_top + o_height + GRIP
+                    and self.x.on_screen(other)):
+                return False
+        return False
 
     def keys_into(self, name, *keys):
         if self.model.active != name:
@@ -406,8 +464,16 @@ class Journey:
 
     def fail(self, what):
         steps = "\n".join(f"  {i + 1}. {step}" for i, step in enumerate(self.log))
+        names = {window: name for name, window in self.windows.items()}
+        try:
+            stacking = ", ".join(f"{names.get(w, w)} at {self.x.outer_geometry(w)}" for w in self.x.stacking())
+        except DesktopError as error:
+            stacking = f"not read: {error}"
+        if self.x.serves("pictures"):
+            keep(self.x.grab(), f"journey-{self.x.desktop_name}-{self.seed}-step-{len(self.log)}")
         self.test.fail(f"seed {self.seed}, step {len(self.log)} ({self.log[-1] if self.log else 'start'}): "
-                       f"{what}\nthe steps:\n{steps}\n(QUENTRO_JOURNEY_SEED={self.seed} replays them)")
+                       f"{what}\nthe windows stack, bottom first: {stacking}\nthe steps:\n{steps}\n"
+                       f"(QUENTRO_JOURNEY_SEED={self.seed} replays them)")
 
     def run(self, steps):
         self.wait_until_shown()
