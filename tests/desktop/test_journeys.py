@@ -2,8 +2,9 @@
 with what a user relies on checked after every step.
 
 Each run draws its steps from a seed: QUENTRO_JOURNEY_SEED (a number, or
-"random" for a fresh one), QUENTRO_JOURNEY_STEPS how many (200 by
-default). A failure prints the seed, the steps up to it and what the
+"random" for a fresh one; by default one of each desktop's own, so that
+every desktop walks a journey of its own), QUENTRO_JOURNEY_STEPS how many
+(200 by default). A failure prints the seed, the steps up to it and what the
 screen and the window manager showed against what the program should
 show; the same seed replays the same journey.
 
@@ -21,13 +22,14 @@ import os
 import random
 import time
 import unittest
+import zlib
 
 import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
 from quentro_desktop import ABOVE, HIDDEN, DesktopError, DesktopTestCase, read_time, tenths, wait_for
 from xsession import keep
 
-SEED = os.environ.get("QUENTRO_JOURNEY_SEED", "20261216")
+SEED = os.environ.get("QUENTRO_JOURNEY_SEED")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
 
 TITLES = {"main": "Quentro", "configure": "Configure", "about": "About Quentro"}
@@ -490,7 +492,10 @@ class JourneysTest(DesktopTestCase):
     needed_checks = ("input", "window_manager_state")
 
     def test_random_journeys_across_the_three_windows(self):
-        seed = str(random.SystemRandom().randrange(10 ** 9)) if SEED == "random" else SEED
+        if SEED == "random":
+            seed = str(random.SystemRandom().randrange(10 ** 9))
+        else:
+            seed = SEED or str(20261216 + zlib.crc32(self.x.desktop_name.encode()) % 10 ** 6)
         print(f"\njourney seed {seed}, {STEPS} steps (QUENTRO_JOURNEY_SEED and QUENTRO_JOURNEY_STEPS set others)",
               flush=True)
         journey = Journey(self, seed)
