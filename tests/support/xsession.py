@@ -357,13 +357,16 @@ class XSession:
                 if attempt == 2:
                     raise
 
-    def click_until(self, window, x, y, done, what):
+    def click_until(self, window, x, y, done, what, again=None):
         """Clicks at client coordinates of window and waits until done()
         says the click did its work; clicks once more, as a user would,
         where nothing changed (mutter lets a synthetic click go now and
-        then). Only for clicks whose missing effect done() sees: a second
-        click after a slow first one would undo it."""
+        then), after again() where given. Only for clicks whose missing
+        effect done() sees: a second click after a slow first one would
+        undo it."""
         for attempt in (1, 2):
+            if attempt == 2 and again:
+                again()
             self.click(window, x, y)
             try:
                 return wait_for(done, timeout=3, what=what)
