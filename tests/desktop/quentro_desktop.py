@@ -26,6 +26,18 @@ ABOVE = "_NET_WM_STATE_ABOVE"
 HIDDEN = "_NET_WM_STATE_HIDDEN"
 
 
+def other_program(session, left, top, width, height):
+    """Another program's plain window ("Other program") at that place, as
+    (process, window); it ends with the session, or when terminated. An X
+    client in a Wayland session too, so that it stacks in one list with
+    ours. It gets the desktop's session bus, as any program there would:
+    without one, its Qt would have dbus-launch start a bus for the display
+    and note it in the user's home."""
+    process = session.spawn([OTHER_WINDOW, str(left), str(top), str(width), str(height)],
+                            env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": session.session_bus})
+    return process, session.wait_window("Other program")
+
+
 def allow_core_dumps():
     """For preexec_fn: a crash must leave its core where the test can see it."""
     resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))

@@ -3,22 +3,16 @@ import unittest
 
 import designed
 from designed import ABOUT, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
-from quentro_desktop import ABOVE, OTHER_WINDOW, DesktopTestCase, tenths
+from quentro_desktop import ABOVE, DesktopTestCase, other_program, tenths
 
 
 class AlwaysOnTopTest(DesktopTestCase):
     def setUp(self):
         super().setUp()
         self.app = self.start()
-        # Another program's window, a little larger than ours and over it;
-        # an X client in a Wayland session too, so that the two stack in one
-        # list. It gets the desktop's session bus, as any program there
-        # would: without one, its Qt would have dbus-launch start a bus for
-        # the display and note it in the user's home.
-        self.other_process = self.x.spawn([OTHER_WINDOW, "180", "100", "300", "200"],
-                                          env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": self.x.session_bus})
+        # Another program's window, a little larger than ours and over it.
+        self.other_process, self.other = other_program(self.x, 180, 100, 300, 200)
         self.addCleanup(self.other_process.terminate)
-        self.other = self.x.wait_window("Other program")
         self.x.activate(self.app.main)
 
     def configure(self, tick, leave=CONFIGURE_OK):

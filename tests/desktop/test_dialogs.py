@@ -2,7 +2,7 @@ import time
 import unittest
 
 from designed import ABOUT, ABOUT_OK, OPTIONS, window
-from quentro_desktop import ABOVE, OTHER_WINDOW, DesktopError, DesktopTestCase, needs, wait_for
+from quentro_desktop import ABOVE, DesktopError, DesktopTestCase, needs, other_program, wait_for
 from xsession import keep
 
 # The hints' classic colour, and how long after one hint the next is
@@ -107,10 +107,8 @@ class DialogsTest(DesktopTestCase):
     @needs("pictures")
     def test_the_options_hint_shows_whichever_window_is_active(self):
         main = self.app.main
-        other_process = self.x.spawn([OTHER_WINDOW, str(self.x.width - 200), str(self.x.height - 150), "150", "100"],
-                                     env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": self.x.session_bus})
+        other_process, other = other_program(self.x, self.x.width - 200, self.x.height - 150, 150, 100)
         self.addCleanup(other_process.terminate)
-        other = self.x.wait_window("Other program")
 
         def main_active():
             self.x.activate(main)

@@ -13,7 +13,7 @@ import math
 import unittest
 
 from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
-from quentro_desktop import OTHER_WINDOW, ZERO, DesktopTestCase, Quentro, wait_for
+from quentro_desktop import ZERO, DesktopTestCase, Quentro, other_program, wait_for
 from scaling_support import capture, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)
@@ -195,10 +195,9 @@ class Row:
     def other_program(self, x):
         """Another program's small window in the screen's far corner, clear
         of the three, for as long as this row runs."""
-        process = x.spawn([OTHER_WINDOW, str(SCREEN[0] - 60), str(SCREEN[1] - 60), "40", "40"],
-                          env={"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": x.session_bus})
+        process, window = other_program(x, SCREEN[0] - 60, SCREEN[1] - 60, 40, 40)
         self.others.append(process)
-        return x.wait_window("Other program")
+        return window
 
     def factor(self, window):
         """The scale the window was drawn at, from its width."""
