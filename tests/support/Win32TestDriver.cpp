@@ -12,9 +12,11 @@
 #include "Timer.h"
 #include "Win32Backend.h"
 #include "Win32Control.h"
+#include "Win32Text.h"
 #include "Win32Timer.h"
 #include "Win32Window.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace TestDriver {
@@ -139,10 +141,12 @@ namespace {
 
 TErrorBoxAnswerer::TState* answering = nullptr;
 
+// As the system holds it, whatever the code page: text the program handed
+// over in another encoding reads back changed.
 std::string WindowText(HWND hwnd) {
-  char text[1024] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  return text;
+  wchar_t text[1024] = {};
+  GetWindowTextW(hwnd, text, static_cast<int>(std::size(text)));
+  return Win32Text::Utf8(text);
 }
 
 bool ShowsStopIcon(HWND box) {

@@ -6,7 +6,7 @@
 namespace {
 
 HICON LoadIconSized(int width, int height) {
-  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, GetSystemMetrics(width),
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, GetSystemMetrics(width),
                                        GetSystemMetrics(height), LR_DEFAULTCOLOR | LR_SHARED));
 }
 
@@ -14,15 +14,15 @@ HICON LoadIconSized(int width, int height) {
 
 Win32Application::Win32Application()
     : bigIcon_(LoadIconSized(SM_CXICON, SM_CYICON)), smallIcon_(LoadIconSized(SM_CXSMICON, SM_CYSMICON)) {
-  static const char* const applicationClass = Register("QuentroApplication");
+  static const wchar_t* const applicationClass = Register(L"QuentroApplication");
   // Seen nowhere, but visible to Windows: it is what the taskbar shows.
   Create(applicationClass, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
          GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
   // The taskbar entry's menu: Restore, Minimize and Close.
   const HMENU menu = GetSystemMenu(Handle(), FALSE);
   for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) DeleteMenu(menu, command, MF_BYCOMMAND);
-  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 }
 
 void Win32Application::OnEndSession(std::function<void()> end, std::function<void()> endNow) {

@@ -2,6 +2,7 @@
 
 #include "Win32PaintedControls.h"
 #include "Win32SystemControls.h"
+#include "Win32Text.h"
 #include "Win32Window.h"
 
 std::unique_ptr<Win32Control> Win32Control::ForKind(TControlKind kind, Win32Window& window, HWND parent,
@@ -45,19 +46,19 @@ bool Win32Control::ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
 }
 
 void Win32Control::TakeWindowFont() {
-  if (window_.Font()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window_.Font()), FALSE);
+  if (window_.Font()) SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(window_.Font()), FALSE);
 }
 
 void Win32Control::SetBounds(int left, int top, int width, int height) {
   MoveWindow(Handle(), left, top, width, height, TRUE);
 }
 
-void Win32Control::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
+void Win32Control::SetText(const std::string& text) { SetWindowTextW(Handle(), Win32Text::Wide(text).c_str()); }
 
 std::string Win32Control::Text() const {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
-  return text;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+  return Win32Text::Utf8(text);
 }
 
 void Win32Control::SetFocus() { window_.FocusControl(Handle()); }

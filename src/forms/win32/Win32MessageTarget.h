@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "Win32Text.h"
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 // The one window procedure of the backend. A class T that derives from
@@ -27,7 +29,7 @@ public:
 
   // The object behind a window of T's; null for a window that has none.
   static T* FromHandle(HWND hwnd) {
-    return hwnd ? reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+    return hwnd ? reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
   }
 
   Win32MessageTarget(const Win32MessageTarget&) = delete;
@@ -39,47 +41,47 @@ protected:
 
   // Registers a window class whose windows report to T, and returns its
   // name: a class keeps the name in a static, so that it registers once.
-  static const char* Register(const char* name, UINT style = 0, HCURSOR cursor = nullptr,
+  static const wchar_t* Register(const wchar_t* name, UINT style = 0, HCURSOR cursor = nullptr,
                               HBRUSH background = nullptr) {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.style = style;
     windowClass.lpfnWndProc = &Procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = cursor;
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;
-    if (!RegisterClassA(&windowClass)) Refused("window class", name);
+    if (!RegisterClassW(&windowClass)) Refused("window class", name);
     return name;
   }
 
   // A window of a class registered above. Its messages arrive while it is
   // being made, so T must be able to take them by then.
-  void Create(const char* className, DWORD exStyle, DWORD style, HWND parent, int left = 0, int top = 0) {
-    if (!CreateWindowExA(exStyle, className, "", style, left, top, 0, 0, parent, nullptr, GetModuleHandleA(nullptr),
+  void Create(const wchar_t* className, DWORD exStyle, DWORD style, HWND parent, int left = 0, int top = 0) {
+    if (!CreateWindowExW(exStyle, className, L"", style, left, top, 0, 0, parent, nullptr, GetModuleHandleW(nullptr),
                          static_cast<T*>(this)))
       Refused("window", className);
   }
 
   // One of the system's controls, its messages passing through T first.
-  void CreateSubclassed(const char* systemClass, DWORD exStyle, DWORD style, HWND parent) {
-    hwnd_ = CreateWindowExA(exStyle, systemClass, "", style, 0, 0, 0, 0, parent, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
+  void CreateSubclassed(const wchar_t* systemClass, DWORD exStyle, DWORD style, HWND parent) {
+    hwnd_ = CreateWindowExW(exStyle, systemClass, L"", style, 0, 0, 0, 0, parent, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) Refused("window", systemClass);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<T*>(this)));
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<T*>(this)));
     original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
   }
 
   LRESULT DefaultMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return original_ ? CallWindowProcA(original_, hwnd_, message, wParam, lParam)
-                     : DefWindowProcA(hwnd_, message, wParam, lParam);
+    return original_ ? CallWindowProcW(original_, hwnd_, message, wParam, lParam)
+                     : DefWindowProcW(hwnd_, message, wParam, lParam);
   }
 
   // No message reaches T from here on; the window stays.
   void Release() {
     if (!hwnd_) return;
-    if (original_) SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    if (original_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
     original_ = nullptr;
   }
@@ -93,12 +95,13 @@ protected:
   }
 
 private:
-  [[noreturn]] static void Refused(const char* what, const char* name) {
+  [[noreturn]] static void Refused(const char* what, const wchar_t* name) {
     const DWORD error = GetLastError();
-    char reason[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
-                   sizeof reason, nullptr);
-    std::string message = std::string("Cannot create the ") + what + " " + name + ": " + reason;
+    wchar_t reason[256] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                   static_cast<DWORD>(std::size(reason)), nullptr);
+    std::string message =
+        std::string("Cannot create the ") + what + " " + Win32Text::Utf8(name) + ": " + Win32Text::Utf8(reason);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
       message.pop_back();
     throw EOutOfResources(message);
@@ -106,12 +109,12 @@ private:
 
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-      T* created = static_cast<T*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+      T* created = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       static_cast<Win32MessageTarget*>(created)->hwnd_ = hwnd;
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     T* target = FromHandle(hwnd);
-    if (!target) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!target) return DefWindowProcW(hwnd, message, wParam, lParam);
     const LRESULT result = target->HandleMessage(message, wParam, lParam);
     // Gone with its parent: the object lives on without a window.
     if (message == WM_NCDESTROY) static_cast<Win32MessageTarget*>(target)->Release();

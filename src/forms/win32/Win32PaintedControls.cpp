@@ -11,24 +11,24 @@ void Line(HDC dc, int left, int top, int width, int height, int colour) {
 
 }  // namespace
 
-const char* Win32Panel::PanelClass() {
-  static const char* const name = RegisterPainted("QuentroPanel");
+const wchar_t* Win32Panel::PanelClass() {
+  static const wchar_t* const name = RegisterPainted(L"QuentroPanel");
   return name;
 }
 
-const char* Win32Image::ImageClass() {
-  static const char* const name = RegisterPainted("QuentroImage");
+const wchar_t* Win32Image::ImageClass() {
+  static const wchar_t* const name = RegisterPainted(L"QuentroImage");
   return name;
 }
 
 Win32PaintedControl::Win32PaintedControl(Win32Window& window, TNativeControlEvents& events,
-                                         const char* windowClass, DWORD style, DWORD exStyle, HWND parent)
+                                         const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent)
     : Win32Control(window, events) {
   Create(windowClass, exStyle, WS_CHILD | WS_VISIBLE | style, parent);
   TakeWindowFont();
 }
 
-const char* Win32PaintedControl::RegisterPainted(const char* name) {
+const wchar_t* Win32PaintedControl::RegisterPainted(const wchar_t* name) {
   return Register(name, CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW));
 }
 

@@ -12,11 +12,11 @@
 class Win32PaintedControl : public Win32Control {
 protected:
   // A window of `windowClass`, one of Register's.
-  Win32PaintedControl(Win32Window& window, TNativeControlEvents& events, const char* windowClass, DWORD style,
+  Win32PaintedControl(Win32Window& window, TNativeControlEvents& events, const wchar_t* windowClass, DWORD style,
                       DWORD exStyle, HWND parent);
   // A class of these windows, registered under `name`; each control
   // registers its own once.
-  static const char* RegisterPainted(const char* name);
+  static const wchar_t* RegisterPainted(const wchar_t* name);
   // Every pixel of the client area.
   virtual void Paint(HDC dc, const RECT& client) const = 0;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -32,7 +32,7 @@ public:
   Win32Panel(Win32Window& window, HWND parent, TNativeControlEvents& events);
 
 private:
-  static const char* PanelClass();
+  static const wchar_t* PanelClass();
   void Paint(HDC dc, const RECT& client) const override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
@@ -45,7 +45,7 @@ public:
   void SetStretch(bool on) override;
 
 private:
-  static const char* ImageClass();
+  static const wchar_t* ImageClass();
   void Paint(HDC dc, const RECT& client) const override;
 
   TPixmap picture_;
@@ -67,13 +67,13 @@ public:
   void Click() override { events_.NativeClicked(); }
 
 private:
-  static const char* SpeedButtonClass();
+  static const wchar_t* SpeedButtonClass();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint(HDC dc, const RECT& client) const override;
   void Press(bool pressed);
 
   TPixmap picture_;
   HWND tooltip_ = nullptr;
-  std::string hint_;
+  std::wstring hint_;
   bool pressed_ = false;
 };

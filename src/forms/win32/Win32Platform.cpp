@@ -4,6 +4,7 @@
 
 #include "Win32Application.h"
 #include "Win32Backend.h"
+#include "Win32Text.h"
 #include "Win32Timer.h"
 #include "Win32Window.h"
 
@@ -33,7 +34,7 @@ public:
 
   void RunLoop() override {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
   }
 
   void Quit() override { PostQuitMessage(0); }
@@ -44,7 +45,7 @@ public:
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     // Task-modal: every window of the program is disabled while it shows.
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(nullptr, Win32Text::Wide(text).c_str(), Win32Text::Wide(caption).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   }
 
   // Windows puts the primary monitor's top-left corner at 0,0.
@@ -52,7 +53,7 @@ public:
 
   TRect WorkArea() const override {
     RECT area{};
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return PrimaryScreen();
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return PrimaryScreen();
     return {area.left, area.top, area.right, area.bottom};
   }
 
@@ -64,9 +65,9 @@ public:
   }
 
   TShowCommand StartupShowCommand() const override {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
+    GetStartupInfoW(&startup);
     if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return TShowCommand::Normal;
     // The other minimized commands show the window normally.
     switch (startup.wShowWindow) {
@@ -77,9 +78,9 @@ public:
   }
 
   std::string ProgramFileName() const override {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string full(path);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::string full = Win32Text::Utf8(path);
     return full.substr(full.find_last_of("\\/") + 1);
   }
 
@@ -95,15 +96,15 @@ public:
   std::vector<HWND> tooltips_;
 
   void ConfigureTooltip(HWND tooltip) const {
-    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(hintPause_, 0));
-    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(hintHidePause_, 0));
-    SendMessageA(tooltip, TTM_ACTIVATE, hintsOn_, 0);
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(hintPause_, 0));
+    SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(hintHidePause_, 0));
+    SendMessageW(tooltip, TTM_ACTIVATE, hintsOn_, 0);
   }
 
   static void Dispatch(MSG& msg) {
     if (Win32Backend::DialogKey(msg)) return;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 
 private:
@@ -122,7 +123,7 @@ Win32Platform& Platform() {
 
 namespace Win32Backend {
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 HWND ApplicationWindow() { return Platform().application_.Handle(); }
 HICON ProgramIcon(bool small) { return Platform().application_.Icon(small); }
 void ShowTaskbarEntry() { Platform().application_.ShowTaskbarEntry(); }
@@ -159,7 +160,7 @@ bool DialogKey(const MSG& msg) {
   Win32Window* window = Win32Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
   if (!window) return false;
   // A control that wants the key (the edit box its arrows) keeps it.
-  const LRESULT wants = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+  const LRESULT wants = SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
   if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
   if (key == TNativeKey::Tab && (wants & DLGC_WANTTAB)) return false;
   const bool arrow = key != TNativeKey::Tab && key != TNativeKey::Enter && key != TNativeKey::Escape;
@@ -170,7 +171,7 @@ bool DialogKey(const MSG& msg) {
 
 void ProcessPending() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that is to see it
       return;

@@ -1,12 +1,13 @@
 #include "Win32PaintedControls.h"
 
 #include "Win32Backend.h"
+#include "Win32Text.h"
 #include "Win32Window.h"
 
 #include <commctrl.h>
 
-const char* Win32SpeedButton::SpeedButtonClass() {
-  static const char* const name = RegisterPainted("QuentroSpeedButton");
+const wchar_t* Win32SpeedButton::SpeedButtonClass() {
+  static const wchar_t* const name = RegisterPainted(L"QuentroSpeedButton");
   return name;
 }
 
@@ -25,25 +26,25 @@ void Win32SpeedButton::SetPicture(const TPixmap& picture) {
 }
 
 void Win32SpeedButton::SetHint(const std::string& hint) {
-  hint_ = hint;
+  hint_ = Win32Text::Wide(hint);
   if (!tooltip_ && hint_.empty()) return;
   // The tool is the button itself, in its parent's coordinates.
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.hwnd = GetParent(Handle());
   tool.uId = reinterpret_cast<UINT_PTR>(Handle());
   tool.lpszText = hint_.data();
   if (tooltip_) {
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     return;
   }
   // Owned by the application window, not the form: a form that owns a
   // popup cannot be made top-most under Wine (the popup is moved first and
   // the form is put behind it, out of the top-most band).
-  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0,
                              0, 0, 0, Win32Backend::ApplicationWindow(), nullptr, Win32Backend::Instance(), nullptr);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   Win32Backend::AddTooltip(tooltip_);
 }
 

@@ -13,7 +13,7 @@ public:
   bool CanFocus() const override;
 
 protected:
-  Win32SystemControl(Win32Window& window, TNativeControlEvents& events, const char* systemClass, DWORD style,
+  Win32SystemControl(Win32Window& window, TNativeControlEvents& events, const wchar_t* systemClass, DWORD style,
                      DWORD exStyle, HWND parent);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -15,7 +15,7 @@
 class Win32Timer final : public TNativeTimer, public Win32MessageTarget<Win32Timer> {
 public:
   explicit Win32Timer(std::function<void()> expired) : expired_(std::move(expired)) {
-    static const char* const timerClass = Register("QuentroTimer");
+    static const wchar_t* const timerClass = Register(L"QuentroTimer");
     Create(timerClass, 0, 0, HWND_MESSAGE);
   }
   ~Win32Timer() override { Stop(); }

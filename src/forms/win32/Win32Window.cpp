@@ -2,8 +2,10 @@
 
 #include "Win32Backend.h"
 #include "Win32Control.h"
+#include "Win32Text.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -16,13 +18,13 @@ constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 constexpr char scalableFace[] = "Tahoma";
 
 BOOL CALLBACK SetFontOfChild(HWND child, LPARAM font) {
-  SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   return TRUE;
 }
 
 HFONT CreateFace(const std::string& name, int pixelHeight) {
-  return CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+  return CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Win32Text::Wide(name).c_str());
 }
 
 // The height of the letters the font was made with, without the space
@@ -30,19 +32,19 @@ HFONT CreateFace(const std::string& name, int pixelHeight) {
 int CharacterHeight(HFONT font) {
   const HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return metrics.tmHeight - metrics.tmInternalLeading;
 }
 
-constexpr char formClass[] = "QuentroForm";
+constexpr wchar_t formClass[] = L"QuentroForm";
 
 }  // namespace
 
-const char* Win32Window::WindowClass() {
-  static const char* const name =
+const wchar_t* Win32Window::WindowClass() {
+  static const wchar_t* const name =
       Register(formClass, 0, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   return name;
 }
@@ -58,8 +60,9 @@ Win32Window::~Win32Window() {
 }
 
 Win32Window* Win32Window::FromHandle(HWND hwnd) {
-  char name[32];
-  if (!hwnd || !GetClassNameA(hwnd, name, sizeof name) || lstrcmpA(name, formClass) != 0) return nullptr;
+  wchar_t name[32];
+  if (!hwnd || !GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) || lstrcmpW(name, formClass) != 0)
+    return nullptr;
   return Win32MessageTarget::FromHandle(hwnd);
 }
 
@@ -107,23 +110,23 @@ void Win32Window::FocusControl(HWND control) {
   }
 }
 
-void Win32Window::SetCaption(const std::string& caption) { SetWindowTextA(Handle(), caption.c_str()); }
+void Win32Window::SetCaption(const std::string& caption) { SetWindowTextW(Handle(), Win32Text::Wide(caption).c_str()); }
 
 void Win32Window::SetTaskbarEntry(const std::string& title, const TPixmap&) {
   // The exe's own MAINICON is the picture; the resources' copy serves
   // toolkits that have no icon resources.
   const HWND application = Win32Backend::ApplicationWindow();
-  SetWindowTextA(application, title.c_str());
+  SetWindowTextW(application, Win32Text::Wide(title).c_str());
   for (HWND window : {application, Handle()}) {
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(false)));
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(true)));
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(false)));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Win32Backend::ProgramIcon(true)));
   }
 }
 
 void Win32Window::SetFrame(TWindowFrame frame) {
   const bool dialog = frame == TWindowFrame::Dialog;
-  SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(dialog ? dialogStyle : singleStyle));
-  SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(dialog ? dialogExStyle : singleExStyle));
+  SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(dialog ? dialogStyle : singleStyle));
+  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(dialog ? dialogExStyle : singleExStyle));
   GetSystemMenu(Handle(), TRUE);  // back to the standard menu, greyed by the style
   if (dialog) {
     // A dialog's window menu holds only Move and Close.
@@ -157,7 +160,7 @@ int Win32Window::TextHeight() const {
   const HDC dc = GetDC(Handle());
   const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
   SIZE size{};
-  GetTextExtentPoint32A(dc, "0", 1, &size);
+  GetTextExtentPoint32W(dc, L"0", 1, &size);
   SelectObject(dc, old);
   ReleaseDC(Handle(), dc);
   return size.cy;
@@ -171,8 +174,8 @@ void Win32Window::SetClientSize(int width, int height) {
 
 void Win32Window::ApplySize() {
   RECT outer{0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
   SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -49,7 +49,7 @@ public:
 
 private:
   friend class Win32MessageTarget<Win32Window>;
-  static const char* WindowClass();
+  static const wchar_t* WindowClass();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ApplySize();
 
