@@ -4,7 +4,9 @@
 // this line (descriptions, binding, scaling, keyboard rules, activation
 // bookkeeping, error texts) is shared; a backend implements these
 // interfaces with its native windows and nothing more. Each executable links
-// exactly one backend, which defines BackendPlatform().
+// exactly one backend, which defines BackendPlatform(). Every text that
+// crosses it (captions, hints, error texts, names) is UTF-8, as the
+// descriptions are.
 
 #include "Pixmap.h"
 

@@ -27,8 +27,6 @@
 
 namespace {
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text); }
-
 // Anything Qt calls a button: it reports its clicks, can be clicked, and
 // shows its text as the caption.
 template <typename Widget>
@@ -37,8 +35,8 @@ public:
   QtButtonControl(QWidget* parent, TNativeControlEvents& events) : QtControl<Widget>(parent, events) {
     QObject::connect(this, &QAbstractButton::clicked, [this] { this->events_.NativeClicked(); });
   }
-  void SetText(const std::string& text) override { this->setText(Latin1(text)); }
-  std::string Text() const override { return this->text().toLatin1().toStdString(); }
+  void SetText(const std::string& text) override { this->setText(QString::fromStdString(text)); }
+  std::string Text() const override { return this->text().toStdString(); }
   void Click() override { this->click(); }
 
 protected:
@@ -124,7 +122,7 @@ public:
   }
 
   void SetHint(const std::string& hint) override {
-    setToolTip(Latin1(hint));
+    setToolTip(QString::fromStdString(hint));
     setToolTipDuration(QtBackend::HintHidePause());
   }
 
@@ -163,8 +161,8 @@ private:
 class QtPanel final : public QtControl<QWidget> {
 public:
   using QtControl::QtControl;
-  void SetText(const std::string& text) override { caption_ = Latin1(text); }
-  std::string Text() const override { return caption_.toLatin1().toStdString(); }
+  void SetText(const std::string& text) override { caption_ = QString::fromStdString(text); }
+  std::string Text() const override { return caption_.toStdString(); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -217,8 +215,8 @@ public:
     setIndent(0);
     setTextFormat(Qt::PlainText);
   }
-  void SetText(const std::string& text) override { setText(Latin1(text)); }
-  std::string Text() const override { return text().toLatin1().toStdString(); }
+  void SetText(const std::string& text) override { setText(QString::fromStdString(text)); }
+  std::string Text() const override { return text().toStdString(); }
   void SetWordWrap(bool on) override { setWordWrap(on); }
   TSize TextExtent(int width) const override {
     const QFontMetrics metrics(font());

@@ -60,7 +60,7 @@ void QtEdit::resizeEvent(QResizeEvent* event) {
 void QtEdit::SetText(const std::string& text) {
   if (text == text_) return;
   Layout();
-  const QString next = QString::fromLatin1(text);
+  const QString next = QString::fromStdString(text);
   const int oldEnd = offsets_.back();
   int same = 0;
   while (same < shown_.size() && same < next.size() && shown_[same] == next[same]) ++same;

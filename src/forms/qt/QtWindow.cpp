@@ -27,10 +27,10 @@ QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   });
 }
 
-void QtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromLatin1(caption)); }
+void QtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
 void QtWindow::SetTaskbarEntry(const std::string& title, const TPixmap& icon) {
-  setWindowIconText(QString::fromLatin1(title));
+  setWindowIconText(QString::fromStdString(title));
   if (icon.Width == 0) return;
   setWindowIcon(QIcon(QPixmap::fromImage(QtBackend::ImageOf(icon))));
 }
@@ -49,7 +49,7 @@ void QtWindow::SetFrame(TWindowFrame frame) {
 }
 
 void QtWindow::SetFont(const std::string& name, int pixelHeight) {
-  QFont font(QString::fromLatin1(name));
+  QFont font(QString::fromStdString(name));
   font.setPixelSize(pixelHeight);
   // The classic face is a bitmap font with a single strike here. Drawn at
   // any other size, or on a screen that maps one pixel to more than one, it
