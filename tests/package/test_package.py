@@ -2,7 +2,9 @@
 would check them: lintian, the desktop and AppStream validators, the file
 list, and the program started from the unpacked package."""
 
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -16,6 +18,8 @@ from quentro_desktop import ZERO, read_time  # noqa: E402
 from xsession import XSession, wait_for  # noqa: E402
 
 BUILD = os.environ["QUENTRO_BUILD_DIR"]
+# The project's version, the one place it is typed.
+VERSION = os.environ["QUENTRO_VERSION"]
 APP_ID = "invalid.quentro.Quentro"
 ICON_SIZES = (16, 32, 48, 64, 128)
 
@@ -55,7 +59,7 @@ class PackageTest(unittest.TestCase):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def test_the_package_is_named_for_its_version_and_holds_exactly_the_layout(self):
-        self.assertEqual(os.path.basename(self.deb), "quentro_0.9.2.0_amd64.deb")
+        self.assertEqual(os.path.basename(self.deb), f"quentro_{VERSION}_amd64.deb")
         self.assertEqual(files_under(self.root), {"usr/" + path for path in LAYOUT})
 
     def test_install_to_a_prefix_lays_out_the_same_files(self):
@@ -83,6 +87,22 @@ class PackageTest(unittest.TestCase):
         metainfo = run(["appstreamcli", "validate", "--no-net", "--pedantic",
                         os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")])
         self.assertEqual(metainfo.returncode, 0, metainfo.stdout + metainfo.stderr)
+
+    def test_every_file_that_names_the_version_names_the_project_version(self):
+        share = os.path.join(self.root, "usr/share")
+        with gzip.open(os.path.join(share, "doc/quentro/changelog.gz"), "rt") as changelog:
+            newest = changelog.readline()
+        with gzip.open(os.path.join(share, "man/man1/quentro.1.gz"), "rt") as manual:
+            title = manual.readline()
+        with open(os.path.join(share, f"metainfo/{APP_ID}.metainfo.xml")) as metainfo:
+            releases = re.findall(r'<release version="([^"]+)"', metainfo.read())
+        control = run(["dpkg-deb", "-f", self.deb, "Version"]).stdout.strip()
+        for where, named in (("the changelog's newest entry", re.match(r"quentro \(([^)]+)\)", newest)[1]),
+                             ("the manual page's title", re.search(r'"Quentro ([^"]+)"', title)[1]),
+                             ("the AppStream metadata's newest release", releases[0]),
+                             ("the package's control file", control)):
+            with self.subTest(where):
+                self.assertEqual(named, VERSION)
 
     def test_the_unpacked_program_starts_and_shows_zero(self):
         with XSession() as x:

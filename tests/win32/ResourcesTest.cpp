@@ -27,8 +27,9 @@ TEST(VersionResource, NumbersAndTranslation) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, (0u << 16) | 9u);  // 0.9
-  EXPECT_EQ(fixed->dwFileVersionLS, (2u << 16) | 0u);  // .2.0
+  // The file version is the project's, set by the build.
+  EXPECT_EQ(fixed->dwFileVersionMS, (QUENTRO_VERSION_MAJOR << 16) | QUENTRO_VERSION_MINOR);
+  EXPECT_EQ(fixed->dwFileVersionLS, (QUENTRO_VERSION_PATCH << 16) | QUENTRO_VERSION_TWEAK);
   EXPECT_EQ(fixed->dwProductVersionMS, (1u << 16) | 0u);
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
 
