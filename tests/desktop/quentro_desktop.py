@@ -201,6 +201,18 @@ class DesktopTestCase(unittest.TestCase):
             time.sleep(0.3)
         return app
 
+    def served(self, check, part, session=None):
+        """Whether the desktop serves check. Where it does not, the part of
+        the test that needs it is reported as a skipped subtest with the
+        table's reason, so a test that checks less never passes silently."""
+        session = session or self.x
+        desktop = session.desktop if session else desktops.under_test()
+        reason = desktop.skip_reason(check)
+        if reason:
+            with self.subTest(part):
+                self.skipTest(f"{desktop.name}: {reason}")
+        return not reason
+
     def assertEventually(self, predicate, what, timeout=3.0):
         try:
             return wait_for(predicate, timeout=timeout, what=what)

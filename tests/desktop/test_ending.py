@@ -49,7 +49,7 @@ class EndingTest(DesktopTestCase):
             with self.subTest(session_ended_by=number.name), XSession() as session:
                 folder = tempfile.mkdtemp(dir=session.scratch)
                 app = self.start(session, log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps)
-                if session.serves("input"):
+                if self.served("input", "counting before the end", session):
                     app.click(app.main, START_STOP)
                     self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
                 session.end_session(number)

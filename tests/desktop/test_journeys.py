@@ -107,6 +107,7 @@ class Journey:
         self.random = random.Random(seed)
         self.app = test.start(log_timer_events=True)
         self.model = Model()
+        self.alt_f4 = test.served("window_manager_keys", "steps that close a dialog with Alt+F4")
         self.windows = {"main": self.app.main}
         self.log = []
         # Timer events counted up to the last Reset; the last time copied.
@@ -116,7 +117,7 @@ class Journey:
     # --- the steps ---------------------------------------------------------
 
     def steps(self):
-        m, x = self.model, self.x
+        m = self.model
         steps = [("restore", m.minimized)]
         if not m.minimized:
             steps += [("start_stop", True), ("reset", True), ("copy_time", True), ("open_configure", True),
@@ -130,7 +131,7 @@ class Journey:
             steps += [("about_ok_by_click", True), ("about_ok_by_enter", True), ("close_about", True),
                       ("move_about", True)]
         if m.usable("configure") or m.usable("about"):
-            steps += [("close_with_alt_f4", x.serves("window_manager_keys"))]
+            steps += [("close_with_alt_f4", self.alt_f4)]
         return [name for name, possible in steps if possible]
 
     def window(self, name):

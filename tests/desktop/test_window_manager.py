@@ -113,7 +113,7 @@ class WindowManagerTest(DesktopTestCase):
                 # The main window as it looks while the dialog is active,
                 # with the dialog still beside it (once it has drawn itself
                 # without the focus).
-                seen = self.x.still_window(main).rgb if self.x.serves("pictures") else None
+                seen = self.x.still_window(main).rgb if self.served("pictures", f"{title}: the main window whole") else None
                 left, top, _, _ = self.x.outer_geometry(main)
                 self.x.drag(dialog, left + 30, top + 20)
                 self.assertEventually(lambda: self.x.active_window() == dialog, f"{title} to stay active")
