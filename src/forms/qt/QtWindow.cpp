@@ -101,16 +101,24 @@ void QtWindow::PrepareShowing() {
   CountSizeStepsFromOwnSize();
   // The native window says when the windowing system has put it on the
   // screen: it is exposed.
-  if (!awaitingScreen_) windowHandle()->installEventFilter(this);
+  if (watched_ != windowHandle()) {
+    watched_ = windowHandle();
+    watched_->installEventFilter(this);
+  }
   awaitingScreen_ = true;
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == windowHandle() && e->type() == QEvent::Expose && awaitingScreen_ && windowHandle()->isExposed()) {
+  if (watched != windowHandle()) return QWidget::eventFilter(watched, e);
+  if (e->type() == QEvent::Expose && awaitingScreen_ && windowHandle()->isExposed()) {
     awaitingScreen_ = false;
-    windowHandle()->removeEventFilter(this);
     events_.NativeShownOnScreen();
   }
+  // A click activates the window it falls into on every desktop, but under
+  // XWayland the desktop says so only after the click has been handled: OK
+  // in an inactive dialog would hide a window the program did not yet call
+  // active, and would not hand the activation on.
+  if (e->type() == QEvent::MouseButtonPress && isVisible() && !isActiveWindow()) events_.NativeActivated();
   return QWidget::eventFilter(watched, e);
 }
 
@@ -189,7 +197,22 @@ std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNati
 }
 
 bool QtWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) events_.NativeActivated();
+  if (e->type() == QEvent::WindowActivate) {
+    if (isVisible()) {
+      events_.NativeActivated();
+    } else {
+      // Under XWayland the activation a click asks for may arrive after the
+      // click has hidden the window (Cancel in an inactive dialog). Qt then
+      // moves the hidden window's focus on to its next control, and the
+      // dialog would come back with a control the user never chose: the
+      // control the click focused gets it back, and the program hears of no
+      // activation of a window no one sees.
+      QPointer<QWidget> focused = focusWidget();
+      QMetaObject::invokeMethod(this, [this, focused] {
+        if (focused && !isVisible()) focused->setFocus(Qt::OtherFocusReason);
+      }, Qt::QueuedConnection);
+    }
+  }
   // A platform theme may give every widget its palette itself after it has
   // told them of the change, as qt6ct does: the desktop's colours are read
   // again once it is done.

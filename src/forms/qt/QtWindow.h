@@ -2,7 +2,9 @@
 
 #include "Native.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 // A form's top-level window: a fixed-size Qt window whose keys, activation
 // and close requests go to the form.
@@ -50,6 +52,7 @@ private:
   bool frameKnown_ = false;
   bool minimized_ = false;
   bool awaitingScreen_ = false;
+  QPointer<QWindow> watched_;  // the native window whose events are watched
   bool minimizingOnRequest_ = false;
   bool coloursPending_ = false;
 };
