@@ -1,7 +1,7 @@
 import time
 import unittest
 
-from designed import ABOUT, ABOUT_OK, OPTIONS, window
+from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, window
 from quentro_desktop import ABOVE, DesktopError, DesktopTestCase, needs, other_program, wait_for
 from xsession import keep
 
@@ -71,6 +71,27 @@ class DialogsTest(DesktopTestCase):
         self.press(dialog, "Return")
         self.app.wait_window("About Quentro")
         self.assertIsNotNone(self.app.window("Configure"))
+
+    def test_cancel_clicked_in_an_inactive_configure_dialog(self):
+        # The click activates Configure before it closes it, as a click
+        # does on every desktop: the activation goes back to the About box,
+        # and Configure comes back with Cancel focused, where the click left
+        # the focus (Wayland sessions say a click activated its window only
+        # after the click).
+        dialog = self.open_configure()
+        self.app.click(dialog, ABOUT)
+        about = self.app.wait_window("About Quentro")
+        self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
+        self.app.click(dialog, CANCEL)
+        self.closed("Configure")
+        self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active again")
+
+        # From Cancel, Tab goes on to the box: ticked, and Enter there
+        # presses OK.
+        dialog = self.open_configure()
+        self.press(dialog, "Tab", "space", "Return")
+        self.closed("Configure")
+        self.assertIn(ABOVE, self.x.net_wm_state(self.app.refresh_main()))
 
     def test_the_about_box_ignores_escape_and_closes_with_enter(self):
         dialog = self.open_configure()
