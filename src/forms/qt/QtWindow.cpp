@@ -206,11 +206,15 @@ bool QtWindow::event(QEvent* e) {
       // moves the hidden window's focus on to its next control, and the
       // dialog would come back with a control the user never chose: the
       // control the click focused gets it back, and the program hears of no
-      // activation of a window no one sees.
-      QPointer<QWidget> focused = focusWidget();
-      QMetaObject::invokeMethod(this, [this, focused] {
-        if (focused && !isVisible()) focused->setFocus(Qt::OtherFocusReason);
-      }, Qt::QueuedConnection);
+      // activation of a window no one sees. (Such activations can come two
+      // in a row: the control is the one before the first.)
+      if (!focusWhileHidden_) {
+        focusWhileHidden_ = focusWidget();
+        QMetaObject::invokeMethod(this, [this] {
+          if (focusWhileHidden_ && !isVisible()) focusWhileHidden_->setFocus(Qt::OtherFocusReason);
+          focusWhileHidden_ = nullptr;
+        }, Qt::QueuedConnection);
+      }
     }
   }
   // A platform theme may give every widget its palette itself after it has

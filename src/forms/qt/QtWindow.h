@@ -53,6 +53,7 @@ private:
   bool minimized_ = false;
   bool awaitingScreen_ = false;
   QPointer<QWindow> watched_;  // the native window whose events are watched
+  QPointer<QWidget> focusWhileHidden_;  // see event()
   bool minimizingOnRequest_ = false;
   bool coloursPending_ = false;
 };
