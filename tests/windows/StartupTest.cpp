@@ -69,6 +69,29 @@ private slots:
     QCOMPARE(QString::fromStdString(std::string(ChooseQtPlatform(r, w, x, t))), chosen);
   }
 
+  void gtksThemeIsToldFromTheEnvironmentAsQtTellsIt_data() {
+    QTest::addColumn<QString>("requestedTheme");
+    QTest::addColumn<QString>("currentDesktop");
+    QTest::addColumn<bool>("fromGtk");
+    QTest::newRow("GNOME") << "" << "GNOME" << true;
+    QTest::newRow("Ubuntu's GNOME, a list") << "" << "ubuntu:GNOME" << true;
+    QTest::newRow("Cinnamon in lower case") << "" << "x-cinnamon" << true;
+    QTest::newRow("Xfce") << "" << "XFCE" << true;
+    QTest::newRow("KDE") << "" << "KDE" << false;
+    QTest::newRow("a name that only begins like one") << "" << "GNOME-Flashback-ish" << false;
+    QTest::newRow("no desktop") << "" << "" << false;
+    QTest::newRow("GTK's asked for by name") << "gtk3" << "KDE" << true;
+    QTest::newRow("another asked for on GNOME") << "qt6ct" << "GNOME" << false;
+    QTest::newRow("a list that begins with GTK's") << "gtk3:gnome" << "" << true;
+  }
+
+  void gtksThemeIsToldFromTheEnvironmentAsQtTellsIt() {
+    QFETCH(QString, requestedTheme);
+    QFETCH(QString, currentDesktop);
+    QFETCH(bool, fromGtk);
+    QCOMPARE(QtThemeComesFromGtk(requestedTheme.toStdString(), currentDesktop.toStdString()), fromGtk);
+  }
+
   void aFailureBeforeTheLoopEndsWithCodeOneAndAnApplicationErrorBox() {
     TestDriver::TErrorBoxAnswerer boxes;
     QCOMPARE(RunProgram(CreateBrokenForm), 1);

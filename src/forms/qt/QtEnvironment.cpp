@@ -51,10 +51,13 @@ void PrepareQtEnvironment() {
   // wake-up must be cheap. Through shared memory every redraw brings a
   // completion event back from the X server and wakes two threads more;
   // through the socket it is one small request. The plain event loop does
-  // less per wake-up than GLib's. The user's own settings of either still
-  // win.
+  // less per wake-up than GLib's, except where Qt's GTK theme needs it to
+  // hear the desktop's colours change. The user's own settings of either
+  // still win.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB") &&
+      !QtThemeComesFromGtk(Environment("QT_QPA_PLATFORMTHEME"), Environment("XDG_CURRENT_DESKTOP")))
+    qputenv("QT_NO_GLIB", "1");
   const std::string_view platform = ChooseQtPlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"),
                                                      Environment("DISPLAY"), Environment("XDG_SESSION_TYPE"));
   if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), static_cast<int>(platform.size())));
