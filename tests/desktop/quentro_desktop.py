@@ -79,7 +79,13 @@ class Quentro:
         a file of the session's); argv: what to start, the program itself
         by default; popen: more arguments for subprocess.Popen."""
         self.x = session
-        env = dict(env or {})
+        # The suites see the designed pictures in the classic colours. Told
+        # it runs on GNOME or KDE, Qt takes the desktop's platform theme
+        # where one is installed (Debian 13 recommends GTK's with Qt, Plasma
+        # brings its own), and the desktop's palette with it, whatever
+        # QT_QPA_PLATFORMTHEME names. The colour suite asks for those themes
+        # by name.
+        env = dict({"XDG_CURRENT_DESKTOP": None}, **(env or {}))
         if log_timer_events:
             env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
             stderr_path = stderr_path or os.path.join(session.scratch, f"stderr-{time.monotonic_ns()}.log")

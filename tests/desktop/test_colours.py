@@ -1,20 +1,23 @@
 """The windows in the desktop's colours, read from the screen: the classic
 colours where the desktop gives no palette, the desktop's where its Qt
 platform theme does (Debian's qt6ct with its "darker" scheme, and two
-high-contrast schemes written here), readable whatever the scheme, and
+high-contrast schemes written here; GNOME's styles through Qt's GTK theme;
+Plasma's schemes through Plasma's theme), readable whatever the scheme, and
 repainted when the scheme changes while the program runs.
 
-qt6ct is asked for through the program's environment alone (its platform
-theme and a configuration folder of the test's), as a desktop that uses it
-sets them for every program."""
+A platform theme is asked for through the program's environment alone (its
+name, and for qt6ct and Plasma a configuration folder of the test's), as a
+desktop that uses it sets them for every program."""
 
 import os
+import shutil
+import subprocess
 import tempfile
 import unittest
 
 import designed
 from designed import ABOUT, BLACK, FACE, OPTIONS, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
-from quentro_desktop import DesktopTestCase, wait_for
+from quentro_desktop import OTHER_WINDOW, DesktopTestCase, needs, wait_for
 from xsession import keep
 
 QT6CT_SCHEMES = "/usr/share/qt6ct/colors"
@@ -66,6 +69,103 @@ class Qt6ct:
         with open(path + ".new", "w") as conf:
             conf.write(f"[Appearance]\ncolor_scheme_path={scheme}\ncustom_palette=true\n")
         os.replace(path + ".new", path)
+
+
+def plain_palette(session, env):
+    """role -> (r, g, b): the colours Qt gives a plain program started in
+    the session with env, beside ours."""
+    process = session.spawn([OTHER_WINDOW, "--palette"], env=dict(env, QT_QPA_PLATFORM="xcb"), stdout=subprocess.PIPE,
+                            text=True)
+    printed, _ = process.communicate(timeout=30)
+    return {role: tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
+            for role, value in (line.split() for line in printed.splitlines())}
+
+
+class GnomeSettings:
+    """GNOME's styles as programs on its X11 desktop get them: GNOME's
+    settings daemon (gsd-xsettings, on the desktop's bus and settings)
+    hands them to GTK, and GTK to Qt's GTK platform theme; a style is
+    chosen with gsettings, as GNOME's Settings chooses it."""
+
+    env = {"QT_QPA_PLATFORMTHEME": "gtk3"}
+    # The keys GNOME sets for each style; the others keep their defaults.
+    # Its dark style alone changes no GTK 3 theme (gsd-xsettings still hands
+    # out "Adwaita"): GTK 3 programs, and so Qt's GTK theme, turn dark with
+    # the dark legacy theme, set beside it as Tweaks sets it.
+    STYLES = {"light": {},
+              "dark": {("org.gnome.desktop.interface", "color-scheme"): "prefer-dark",
+                       ("org.gnome.desktop.interface", "gtk-theme"): "Adwaita-dark"},
+              "high contrast": {("org.gnome.desktop.a11y.interface", "high-contrast"): "true"}}
+
+    def __init__(self, test):
+        """The daemon for test, from GNOME's default (light) style; it ends
+        with the test, the desktop's settings back at their defaults."""
+        self.session, self.desktop = test.x, test.x.desktop
+        self._set("light")
+        daemon = self.desktop.start_service("gsd-xsettings", ["/usr/libexec/gsd-xsettings"])
+        test.addCleanup(self._end, daemon)
+        wait_for(lambda: self.desktop.bus_name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=15,
+                 what="GNOME's settings daemon on the bus")
+        self.palette = plain_palette(self.session, self.env)
+        self.palettes = [self.palette]
+
+    def _set(self, style):
+        keys = {key for keys in self.STYLES.values() for key in keys}
+        for schema, key in sorted(keys):
+            self.desktop.set_setting(schema, key, self.STYLES[style].get((schema, key)))
+
+    def _end(self, daemon):
+        self._set("light")
+        daemon.terminate()
+        daemon.wait(timeout=10)
+        wait_for(lambda: not self.desktop.bus_name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=10,
+                 what="GNOME's settings daemon to leave the bus")
+
+    def choose(self, style):
+        """Chooses style and returns the palette a plain program then gets,
+        once it differs from those of the styles chosen before (the daemon
+        hands a change on when it has seen it)."""
+        self._set(style)
+        self.palette = wait_for(lambda: (lambda now: now if now not in self.palettes else None)(
+            plain_palette(self.session, self.env)), timeout=15, what=f"GNOME's {style} style to reach programs")
+        self.palettes.append(self.palette)
+        return self.palette
+
+
+PLASMA_SCHEMES = "/usr/share/color-schemes"
+# What each of Plasma's colour sets paints: its background and its text.
+PLASMA_SETS = ("Window", "Button", "View", "Selection", "Tooltip", "Complementary", "Header")
+
+
+class PlasmaScheme:
+    """A colour scheme chosen as Plasma's settings choose one: its colour
+    sets written into kdeglobals, in a configuration folder of the test's
+    own, where Plasma's platform theme reads them."""
+
+    def __init__(self, folder):
+        self.config = os.path.join(folder, "config")
+        os.makedirs(self.config)
+        self.env = {"QT_QPA_PLATFORMTHEME": "kde", "XDG_CONFIG_HOME": self.config}
+
+    def choose(self, scheme):
+        shutil.copy(scheme, os.path.join(self.config, "kdeglobals"))
+
+    @staticmethod
+    def write(path, background, text):
+        """A two-colour scheme: every set text on background, the selection
+        the other way round."""
+        def rgb(colour):
+            return ",".join(str(c) for c in colour)
+        with open(path, "w") as scheme:
+            scheme.write("[General]\nName=Two colours\nColorScheme=TwoColours\n")
+            for name in PLASMA_SETS:
+                back, fore = (text, background) if name == "Selection" else (background, text)
+                scheme.write(f"\n[Colors:{name}]\n")
+                for role in ("BackgroundNormal", "BackgroundAlternate"):
+                    scheme.write(f"{role}={rgb(back)}\n")
+                for role in ("ForegroundNormal", "ForegroundActive", "ForegroundInactive", "ForegroundLink",
+                             "ForegroundVisited", "DecorationFocus", "DecorationHover"):
+                    scheme.write(f"{role}={rgb(fore)}\n")
 
 
 class Windows:
@@ -167,6 +267,17 @@ class ColoursTest(DesktopTestCase):
         self.assertEqual(seen["glyph"], [[face if pixel == SEE_THROUGH else pixel for pixel in row] for row in GLYPH])
         self.assertEqual(seen["icon"], ICON)
 
+    def assertTheDesktopsColours(self, seen, palette):
+        """The windows in the colours a plain program gets beside them: each
+        window in the button face, the caption in the button text, the time
+        box in the field colour, and everything readable."""
+        for form in designed.FORM_FILES:
+            self.assertEqual(seen[f"{form} face"], palette["Button"], f"the {form} window's face")
+        self.assertIn(palette["ButtonText"], seen["button caption"], "the button's caption colour")
+        self.assertEqual(seen["time box field"], palette["Base"])
+        self.assertReadable(seen)
+        self.assertPictures(seen)
+
     def assertReadable(self, seen):
         """Nothing a user reads or looks for drawn in the face colour."""
         face = seen["main face"]
@@ -246,6 +357,55 @@ class ColoursTest(DesktopTestCase):
         events = app.timer_events()
         app.click(app.main, START_STOP)
         self.assertEventually(lambda: app.timer_events() >= events + 5, "the count to go on from there")
+
+    @needs("gnome_colours")
+    def test_gnomes_styles_through_its_gtk_theme(self):
+        # Each style reaches programs with a palette of its own (the
+        # high-contrast theme keeps the light face, and differs in its
+        # text and edges); ours shows it.
+        gnome = GnomeSettings(self)
+        for style in GnomeSettings.STYLES:
+            with self.subTest(style=style):
+                palette = gnome.choose(style) if style != "light" else gnome.palette
+                windows = Windows(self, gnome.env)
+                self.assertTheDesktopsColours(windows.colours(f"GNOME {style}"), palette)
+                windows.app.close()
+
+    @needs("gnome_colours")
+    def test_gnomes_style_changed_while_the_program_runs(self):
+        gnome = GnomeSettings(self)
+        windows = Windows(self, gnome.env)
+        before = windows.colours("GNOME before the change")
+        self.assertTheDesktopsColours(before, gnome.palette)
+        places = windows.places()
+
+        dark = gnome.choose("dark")
+        seen = []
+        self.assertEventually(lambda: seen.append(windows.colours("GNOME after the change")) or
+                              all(seen[-1][f"{form} face"] == dark["Button"] for form in designed.FORM_FILES),
+                              f"every window in GNOME's dark face {dark['Button']} (they were "
+                              f"{before['main face']})", timeout=15)
+        self.assertTheDesktopsColours(seen[-1], dark)
+        self.assertEqual(windows.places(), places, "a window moved")
+
+    @needs("plasma_colours")
+    def test_plasmas_colour_schemes_through_its_qt_theme(self):
+        white_on_black = os.path.join(self.folder, "WhiteOnBlack.colors")
+        PlasmaScheme.write(white_on_black, BLACK, WHITE)
+        faces = {}
+        for name, path in (("Breeze", os.path.join(PLASMA_SCHEMES, "BreezeLight.colors")),
+                           ("Breeze Dark", os.path.join(PLASMA_SCHEMES, "BreezeDark.colors")),
+                           ("white on black", white_on_black)):
+            with self.subTest(scheme=name):
+                plasma = PlasmaScheme(tempfile.mkdtemp(dir=self.folder))
+                plasma.choose(path)
+                palette = plain_palette(self.x, plasma.env)
+                windows = Windows(self, plasma.env)
+                seen = windows.colours(f"Plasma {name}")
+                self.assertTheDesktopsColours(seen, palette)
+                faces[name] = seen["main face"]
+                windows.app.close()
+        self.assertEqual(len(set(faces.values())), len(faces), f"two of Plasma's schemes look the same: {faces}")
 
 
 if __name__ == "__main__":

@@ -112,6 +112,9 @@ CHECKS = {
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "
                             "_NET_CLIENT_LIST_STACKING kept by the window manager (stay on top, activation, "
                             "stacking, closing through _NET_CLOSE_WINDOW)",
+    "gnome_colours": "GNOME's colour settings (gsettings, handed to GTK by gsd-xsettings) in a Qt program through "
+                     "Qt's GTK platform theme",
+    "plasma_colours": "KDE Plasma's colour schemes (kdeglobals) in a Qt program through Plasma's Qt 6 platform theme",
 }
 
 ROOTLESS = ("XWayland runs rootless: the root window holds no picture of the screen "
@@ -136,6 +139,12 @@ WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "fr
 WAYLAND_ORCA_KEYS = {"13": {"screen_reader_keys": "Orca 48 in a Wayland session takes its keys from the compositor, "
                                                   "which never sees XWayland's synthetic keys (the keypad's flat "
                                                   "review said nothing)"}}
+# The desktops' own colour settings are checked under the desktop they
+# belong to; Debian 12's Qt 6.4 and Plasma 5.27 give a Qt 6 program none.
+NOT_GNOME = "GNOME's colour settings are checked under GNOME's own window manager"
+NOT_PLASMA = "Plasma's colour schemes are checked under Plasma's own window manager"
+NO_GTK_PALETTE = {"12": {"gnome_colours": "Qt 6.4's GTK platform theme gives programs no palette (Fusion's stays)"}}
+NO_PLASMA_QT6 = {"12": {"plasma_colours": "Plasma 5.27's platform theme (plasma-integration) is for Qt 5 only"}}
 # mutter always composites, and fades every window in as it is shown: a
 # picture taken meanwhile, on a busy machine, shows the window half dark.
 NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
@@ -239,6 +248,10 @@ class Desktop:
         # What this desktop's version on a Debian release cannot serve
         # besides: release -> {check: why}.
         self.skips.update((releases or {}).get(RELEASE, {}))
+        if desktop_name != "GNOME":
+            self.skips.setdefault("gnome_colours", NOT_GNOME)
+        if desktop_name != "KDE":
+            self.skips.setdefault("plasma_colours", NOT_PLASMA)
         # How long the desktop, on this Debian release, fades a window in
         # after mapping it, dropping the clicks that come meanwhile, and why
         # that is known (release -> (seconds, why)); a user acts on a new
@@ -419,9 +432,26 @@ class Desktop:
         """The desktop's GSettings, in this start's own dconf database,
         through its session bus."""
         for schema, key, value in self.settings:
-            done = self._x(["gsettings", "set", schema, key, value], timeout=20)
-            if done.returncode:
-                raise DesktopError(f"gsettings set {schema} {key} {value} failed: {done.stderr}")
+            self.set_setting(schema, key, value)
+
+    def set_setting(self, schema, key, value):
+        """Changes one of the desktop's GSettings, as its settings panel
+        does; value None sets the key back to its default."""
+        argv = ["gsettings", "reset", schema, key] if value is None else ["gsettings", "set", schema, key, value]
+        done = self._x(argv, timeout=20)
+        if done.returncode:
+            raise DesktopError(f"{' '.join(argv)} failed: {done.stderr}")
+
+    def start_service(self, label, argv):
+        """Starts one of the desktop's own daemons (a settings daemon), with
+        the desktop's settings folders and bus; it ends with the desktop."""
+        return self._spawn(label, argv, dict(self._desktop_env, **self.env))
+
+    def bus_name_owned(self, name):
+        """Whether a service on the desktop's session bus holds name."""
+        done = self._x(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name])
+        return done.stdout.strip() == "(true,)"
 
     def _x(self, argv, timeout=5):
         env = dict(self._desktop_env, **self.env)
@@ -925,6 +955,7 @@ DESKTOPS = [
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
+                releases=NO_GTK_PALETTE,
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
@@ -934,6 +965,7 @@ DESKTOPS = [
     # which the checks that read pixels would take for the program's.
     XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
                 extra_env={"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}, desktop_name="KDE",
+                releases=NO_PLASMA_QT6,
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
                                               "never failed",

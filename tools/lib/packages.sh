@@ -39,6 +39,14 @@ TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip im
                xserver-xorg-core xserver-xorg-video-dummy qt6ct
                xfce4-session gnome-session-bin libglib2.0-bin orca)
 
+# On Debian 13 the desktops' own colours reach Qt 6 programs: through Qt's
+# GTK platform theme, with GNOME's settings daemon that hands GNOME's
+# settings to GTK, and through Plasma's platform theme. Debian 12's give a
+# Qt 6 program none, and the suites skip those checks there.
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 13 ]; then
+  TEST_PACKAGES+=(qt6-gtk-platformtheme gnome-settings-daemon plasma-integration)
+fi
+
 # What the Windows build and its tests need: the mingw-w64 cross compiler
 # (its -posix flavour, which has std::thread for GoogleTest), GoogleTest's
 # sources to build for Windows, Wine and a virtual X server to run the
