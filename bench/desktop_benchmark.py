@@ -33,10 +33,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 from designed import START_STOP  # noqa: E402
+from processes import wait_for  # noqa: E402
 from quentro_desktop import ZERO, read_time, tenths  # noqa: E402
-from xsession import XSession, wait_for  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 
 def cpu_seconds(pid):

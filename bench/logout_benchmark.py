@@ -17,12 +17,12 @@ import argparse
 import collections
 import os
 import statistics
-import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+# The session manager suite's states and checks, which this measures.
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 
 
@@ -34,7 +34,8 @@ def main():
     parser.add_argument("--session-managers", default="")
     options = parser.parse_args()
     os.environ["QUENTRO"] = os.path.abspath(options.program)
-    from quentro_desktop import Quentro, XSession  # noqa: E402 (reads QUENTRO)
+    from quentro_desktop import Quentro  # noqa: E402 (reads QUENTRO)
+    from xsession import XSession  # noqa: E402
     from test_session_manager import STATES, SessionManagerTest, leave_in  # noqa: E402
 
     wanted = [state for state in STATES if not options.only or state[0] in options.only]

@@ -12,7 +12,8 @@ import tty
 import unittest
 
 from designed import ABOUT, OPTIONS, START_STOP
-from quentro_desktop import ZERO, DesktopError, DesktopTestCase, needs, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import ZERO, DesktopTestCase, needs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Debian's python3, where python3-pyatspi is installed.

@@ -17,7 +17,8 @@ import unittest
 
 import designed
 from designed import ABOUT, BLACK, FACE, OPTIONS, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
-from quentro_desktop import OTHER_WINDOW, DesktopTestCase, needs, wait_for
+from processes import wait_for
+from quentro_desktop import OTHER_WINDOW, DesktopTestCase, needs
 from xsession import keep
 
 QT6CT_SCHEMES = "/usr/share/qt6ct/colors"

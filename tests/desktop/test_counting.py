@@ -2,7 +2,8 @@ import time
 import unittest
 
 from designed import RESET, START_STOP, TIME_BOX
-from quentro_desktop import ZERO, DesktopTestCase, tenths, wait_for
+from processes import wait_for
+from quentro_desktop import ZERO, DesktopTestCase, tenths
 
 
 class CountingTest(DesktopTestCase):

@@ -8,7 +8,8 @@ step is kept.
 import unittest
 
 from designed import ABOUT, BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
-from quentro_desktop import DesktopError, DesktopTestCase, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import DesktopTestCase
 from xsession import keep
 
 

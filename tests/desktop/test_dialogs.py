@@ -2,7 +2,8 @@ import time
 import unittest
 
 from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, window
-from quentro_desktop import ABOVE, DesktopError, DesktopTestCase, needs, other_program, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import ABOVE, DesktopTestCase, needs, other_program
 from xsession import keep
 
 # The hints' classic colour, and how long after one hint the next is

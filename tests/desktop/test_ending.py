@@ -6,7 +6,8 @@ import tempfile
 import unittest
 
 from designed import OPTIONS, START_STOP
-from quentro_desktop import PROGRAM, DesktopTestCase, XSession, allow_core_dumps, needs
+from quentro_desktop import PROGRAM, DesktopTestCase, allow_core_dumps, needs
+from xsession import XSession
 
 
 class EndingTest(DesktopTestCase):

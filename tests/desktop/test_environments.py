@@ -13,8 +13,9 @@ import tempfile
 import unittest
 
 from designed import START_STOP, TIME_BOX
-from quentro_desktop import (PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, XSession, read_time, tenths,
-                             wait_for)
+from processes import DesktopError, wait_for
+from quentro_desktop import PROGRAM, ZERO, DesktopTestCase, Quentro, read_time, tenths
+from xsession import XSession
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
 CLASSIC_FONT_FOLDER = "/usr/share/wine/fonts"

@@ -26,7 +26,8 @@ import zlib
 
 import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
-from quentro_desktop import ABOVE, HIDDEN, DesktopError, DesktopTestCase, read_time, tenths, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import ABOVE, HIDDEN, DesktopTestCase, read_time, tenths
 from xsession import keep
 
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED")

@@ -11,7 +11,8 @@ import unittest
 
 import designed
 from designed import ABOUT, OPTIONS, START_STOP, TIME_BOX, bounds, centre
-from quentro_desktop import ABOVE, ZERO, DesktopError, DesktopTestCase, tenths, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import ABOVE, ZERO, DesktopTestCase, tenths
 
 MODIFIERS = ("shift", "ctrl", "alt")
 KEYS = ("Return", "Escape")

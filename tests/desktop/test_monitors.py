@@ -6,7 +6,8 @@ on it, not on the whole screen."""
 import unittest
 
 from designed import ABOUT, OPTIONS, window
-from quentro_desktop import DesktopTestCase, XSession
+from quentro_desktop import DesktopTestCase
+from xsession import XSession
 
 
 class MonitorsTest(DesktopTestCase):

@@ -17,8 +17,9 @@ import tempfile
 import unittest
 
 from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
-from quentro_desktop import ABOVE, PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, XSession, wait_for
-from desktops import end_processes, processes_carrying  # noqa: I100 (on the path quentro_desktop gives)
+from processes import DesktopError, end_processes, processes_carrying, wait_for
+from quentro_desktop import ABOVE, PROGRAM, ZERO, DesktopTestCase, Quentro
+from xsession import XSession
 
 # Every call that names a file (opens, creations, renames, removals, links,
 # mode changes...), every process and thread call, every socket call and

@@ -4,7 +4,8 @@ from the screen under the real windows."""
 import unittest
 
 from designed import ABOUT, FACE, HIGHLIGHT, OPTIONS, SHADOW, bounds, read_xpm
-from quentro_desktop import DesktopError, DesktopTestCase, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import DesktopTestCase
 from xsession import keep
 
 

@@ -13,7 +13,8 @@ import math
 import unittest
 
 from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
-from quentro_desktop import ZERO, DesktopTestCase, Quentro, other_program, wait_for
+from processes import wait_for
+from quentro_desktop import ZERO, DesktopTestCase, Quentro, other_program
 from scaling_support import capture, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)

@@ -20,9 +20,11 @@ import tempfile
 import unittest
 
 from designed import ABOUT, OPTIONS, START_STOP
-from quentro_desktop import HIDDEN, DesktopTestCase, XSession, allow_core_dumps, wait_for
+import desktops
+from processes import wait_for
+from quentro_desktop import HIDDEN, DesktopTestCase, allow_core_dumps
 from test_persistence import Findings, TracedQuentro, read_trace
-import desktops  # noqa: I100 (on the path quentro_desktop gives)
+from xsession import XSession
 
 # What the user leaves open at the logout: the steps from a fresh start.
 STATES = (

@@ -20,7 +20,8 @@ import time
 import unittest
 
 from designed import ABOUT, OPTIONS, START_STOP
-from quentro_desktop import PROGRAM, ZERO, DesktopError, DesktopTestCase, Quentro, needs, wait_for
+from processes import DesktopError, wait_for
+from quentro_desktop import PROGRAM, ZERO, DesktopTestCase, Quentro, needs
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20

@@ -8,7 +8,9 @@ import subprocess
 import time
 import unittest
 
-from quentro_desktop import DesktopTestCase, XSession, wait_for
+from processes import wait_for
+from quentro_desktop import DesktopTestCase
+from xsession import XSession
 
 
 class WaylandTest(DesktopTestCase):

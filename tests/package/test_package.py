@@ -13,9 +13,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+from processes import wait_for  # noqa: E402
 from quentro_desktop import ZERO, read_time  # noqa: E402
-from xsession import XSession, wait_for  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 BUILD = os.environ["QUENTRO_BUILD_DIR"]
 # The project's version, the one place it is typed.

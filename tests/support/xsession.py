@@ -22,8 +22,9 @@ import tempfile
 import time
 import zlib
 
+from desktop import NOT_INHERITED
 import desktops
-from desktops import DesktopError, wait_for  # noqa: F401 (the suites' one wait)
+from processes import DesktopError, wait_for
 
 
 class _XImage(ctypes.Structure):
@@ -151,7 +152,7 @@ class XSession:
         self.display = desktop_env.get("DISPLAY")
         # The desktop's own session bus, for tests that give a program one.
         self.session_bus = desktop_env["DBUS_SESSION_BUS_ADDRESS"]
-        self.env = {name: value for name, value in os.environ.items() if name not in desktops.NOT_INHERITED}
+        self.env = {name: value for name, value in os.environ.items() if name not in NOT_INHERITED}
         # Programs get the desktop's display, runtime folder and session
         # type, but not its session bus: nothing may wake the program up
         # through a bus unless a test gives it one.

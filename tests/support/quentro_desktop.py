@@ -6,14 +6,13 @@ report 96 dpi, so they are the places on the screen too.
 
 import os
 import resource
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import desktops  # noqa: E402
-from designed import TIME_BOX  # noqa: E402
-from xsession import DesktopError, XSession, wait_for  # noqa: E402
+from designed import TIME_BOX
+import desktops
+from processes import DesktopError, wait_for
+from xsession import XSession
 
 # A path is made absolute, so that a program started in another folder
 # finds it too; a bare name is looked up on PATH.
@@ -163,7 +162,7 @@ class Quentro:
 
 def needs(*checks):
     """Marks a test (or a test class) as needing checks the desktop may be
-    unable to serve (desktops.CHECKS); under a desktop that cannot, it is
+    unable to serve (checks.CHECKS); under a desktop that cannot, it is
     skipped with the desktop table's reason."""
     def mark(test):
         test.needed_checks = tuple(getattr(test, "needed_checks", ())) + checks

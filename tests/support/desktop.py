@@ -1,0 +1,344 @@
+"""A desktop of the table, started headless on a display of its own: the
+machinery every kind of desktop shares (its runtime folder, session bus,
+settings, processes, and the waits for its window manager). The kinds
+are in x11_desktops, session_desktops and wayland_desktops; the table,
+in desktops.
+
+Each start gets its own runtime folder (XDG_RUNTIME_DIR, mode 0700), its
+own session bus, and folders of its own for the desktop's settings, so
+neither the user's desktop nor an earlier run changes what a test sees.
+Every process is started in a process group of its own; stop() ends the
+groups and then looks for anything else still carrying this start's
+runtime folder in its environment (helpers that daemonise or are started
+through D-Bus activation), ends those by PID and fails if any survives.
+A start that fails is tried once more on a fresh display; what failed says
+what each process of the desktop printed.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+from checks import CHECKS, RELEASE
+from processes import DesktopError, end_processes, processes_carrying, read_text, wait_for
+from x_displays import display_files, ensure_x11_sockets_folder, forget_dead_displays
+
+
+# What a desktop session sets for its programs, and what must not leak in
+# from the session the tests themselves were started in: another display,
+# bus or platform, the desktop's identity, and scale settings.
+NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                 "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                 "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "SESSION_MANAGER", "GNOME_SETUP_DISPLAY",
+                 "KDE_FULL_SESSION", "QT_SCALE_FACTOR", "QT_FONT_DPI", "GDK_SCALE", "GDK_DPI_SCALE",
+                 "AT_SPI_BUS_ADDRESS")
+
+
+class Desktop:
+    """One entry of the table; a fresh copy (named()) is started once."""
+
+    # "x11": a window manager on Xvfb; "wayland": a compositor whose
+    # XWayland the suites talk to.
+    session = "x11"
+
+    # Where the close box's middle is, in pixels from the frame's right edge.
+    close_box_inset = 10
+
+    def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
+                 extra_env=None, settings=(), releases=None, fades_in=None):
+        self.name = name                  # for test names: desktop.always_on_top.NAME
+        self.title = title                # for people
+        self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
+        self.argv = list(argv)            # the window manager or compositor
+        self.skips = dict(skips or {})    # check -> why this desktop cannot serve it
+        # What this desktop's version on a Debian release cannot serve
+        # besides: release -> {check: why}.
+        self.skips.update((releases or {}).get(RELEASE, {}))
+        # How long the desktop, on this Debian release, fades a window in
+        # after mapping it, dropping the clicks that come meanwhile, and why
+        # that is known (release -> (seconds, why)); a user acts on a new
+        # window after that. None where it shows windows at once.
+        self.fades_in = (fades_in or {}).get(RELEASE)
+        self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
+        self.extra_env = dict(extra_env or {})
+        # (schema, key, value) of GSettings given before the desktop starts.
+        self.settings = list(settings)
+        if close_box_inset is not None:
+            self.close_box_inset = close_box_inset
+        self._groups = []                 # (label, Popen), in start order
+        self.runtime = self.env = None
+        self._displays_before = None
+        self.start_seconds = None
+
+    # --- facts -------------------------------------------------------------
+
+    @property
+    def root_screenshots(self):
+        """Whether the whole screen can be read from the root window."""
+        return "pictures" not in self.skips
+
+    def skip_reason(self, check):
+        """Why this desktop cannot serve check, or None."""
+        if check not in CHECKS:
+            raise KeyError(f"no check {check!r}")
+        return self.skips.get(check)
+
+    def skip_unless_served(self, *checks):
+        """Skips the running test (or class, or table row) where this
+        desktop cannot serve one of checks, naming the desktop and why."""
+        for check in checks:
+            reason = self.skip_reason(check)
+            if reason:
+                raise unittest.SkipTest(f"{self.name}: {reason}")
+
+    def fresh(self):
+        copy = object.__new__(type(self))
+        copy.__dict__.update({k: v for k, v in self.__dict__.items() if not k.startswith("_")})
+        copy.skips, copy.argv, copy.extra_env = dict(self.skips), list(self.argv), dict(self.extra_env)
+        copy.settings = list(self.settings)
+        copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
+        copy._displays_before = None
+        return copy
+
+    def describe(self):
+        return " ".join(self.argv)
+
+    def __repr__(self):
+        return f"<Desktop {self.name}>"
+
+    # --- starting and stopping ---------------------------------------------
+
+    def start(self, scratch, width=1024, height=768, shortcuts=True, x11=True):
+        """Starts the desktop; returns the environment for programs on it:
+        DISPLAY, XAUTHORITY and WAYLAND_DISPLAY where there are such,
+        XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE and
+        XDG_CURRENT_DESKTOP (what a real session of this desktop sets).
+        Returns once the window manager has announced itself. Without
+        shortcuts the window manager takes no keys for itself, where it can
+        be told so (see without_shortcuts); without x11 a compositor starts
+        no XWayland, and programs on it find only Wayland."""
+        self.skip_unless_served("runs")
+        if self._groups:
+            raise DesktopError(f"{self.name} is already running")
+        began = time.monotonic()
+        ensure_x11_sockets_folder()
+        self._displays_before = display_files()
+        # A display number another session is just giving up can turn the
+        # window manager away (seen once: kwin_x11 "could not connect to
+        # display"): one more start, on a fresh display.
+        for attempt in (1, 2):
+            self._prepare(scratch, attempt)
+            try:
+                self._start(width, height, (self.without_shortcuts() if not shortcuts else []), x11)
+                break
+            except DesktopError as error:
+                said = self.said()
+                self._end_all(check=False)
+                self._remove_runtime()
+                if attempt == 2:
+                    raise DesktopError(f"{self.name} did not start: {error}\n{said}") from None
+                print(f"{self.name} did not start, trying once more: {error}\n{said}", file=sys.stderr, flush=True)
+            except BaseException:
+                self.stop(check=False)
+                raise
+        self.start_seconds = time.monotonic() - began
+        return dict(self.env)
+
+    def _prepare(self, scratch, attempt):
+        self.runtime = os.path.join(scratch, f"{self.name}-runtime-{attempt}")
+        os.makedirs(self.runtime, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+        base = {k: v for k, v in os.environ.items() if k not in NOT_INHERITED}
+        base["XDG_RUNTIME_DIR"] = self.runtime
+        # The desktop's own settings live in folders of this start: a
+        # developer's kwinrc, xfconf or dconf must not change what the
+        # tests see, nor the tests write into them. (Not GSettings' memory
+        # backend: under it mutter binds no Alt+F4.)
+        for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                                 ("XDG_CACHE_HOME", "cache"), ("XDG_STATE_HOME", "state")):
+            base[variable] = os.path.join(self.runtime, folder)
+            os.makedirs(base[variable], exist_ok=True)
+        self._desktop_env = base
+        self.env = {"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": self.session}
+        if self.desktop_name:
+            self.env["XDG_CURRENT_DESKTOP"] = self.desktop_name
+
+    def without_shortcuts(self):
+        """Arguments that make the window manager leave every key to the
+        programs. One that cannot be told so keeps its shortcuts, and its
+        skips name those that matter to a test ("alt_escape")."""
+        return []
+
+    def _spawn(self, label, argv, env, pass_fds=()):
+        """Starts a process as the leader of a new process group (and
+        session), so that it and whatever it starts end together; what it
+        prints goes to its log in the runtime folder."""
+        with open(os.path.join(self.runtime, f"{label}.log"), "w") as log:
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       pass_fds=pass_fds, start_new_session=True)
+        self._groups.append((label, process))
+        return process
+
+    def log(self, label):
+        return read_text(os.path.join(self.runtime, f"{label}.log")) if self.runtime else ""
+
+    def said(self, limit=3000):
+        """What each process of this start printed, its last limit
+        characters each: for the message of a failure."""
+        return "\n".join(f"--- {label} ({' '.join(process.args)}) said:\n{self.log(label)[-limit:] or '(nothing)'}"
+                         for label, process in self._groups)
+
+    def ended(self):
+        """Which of this start's processes have ended, with their exit codes
+        and last words: for the message of a wait that timed out, where a
+        window manager that died explains a window never shown."""
+        return "; ".join(f"{label} ({process.args[0]}) ended with {process.returncode}: {self.log(label)[-1500:]!r}"
+                         for label, process in self._groups if process.poll() is not None)
+
+    def start_bus(self, label="dbus", services=True, kind="session"):
+        """A session bus of this desktop's, stopped with it; returns its
+        address and the path of its socket. Services it starts on demand
+        (xfconfd, kglobalaccel, the accessibility bus) get the bus's
+        environment, not their caller's: it must already hold DISPLAY, or
+        be told it. Without services it starts none: a bus that a program
+        may use, but that cannot start anything on its behalf; such a bus
+        may also stand for the system's (kind "system")."""
+        read_end, write_end = os.pipe()
+        # Its socket in the runtime folder, which goes with the desktop, but
+        # not under the name "bus", which libdbus would find by itself: a
+        # program is given this bus only where a test means it to.
+        socket = os.path.join(self.runtime, f"{label}-socket")
+        if services:
+            argv = ["dbus-daemon", "--session", f"--address=unix:path={socket}"]
+        else:
+            config = os.path.join(self.runtime, f"{label}.conf")
+            with open(config, "w") as file:
+                file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                           ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                           f"<busconfig><type>{kind}</type><listen>unix:path={socket}</listen>"
+                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                           "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                           "</busconfig>\n")
+            argv = ["dbus-daemon", f"--config-file={config}"]
+        env = dict(self._desktop_env, **self.env)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self._spawn(label, argv + ["--nofork", f"--print-address={write_end}"], env, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise DesktopError(f"the session bus did not start: {self.log(label)}")
+        return address, socket
+
+    def _apply_settings(self):
+        """The desktop's GSettings, in this start's own dconf database,
+        through its session bus."""
+        for schema, key, value in self.settings:
+            self.set_setting(schema, key, value)
+
+    def set_setting(self, schema, key, value):
+        """Changes one of the desktop's GSettings, as its settings panel
+        does; value None sets the key back to its default."""
+        argv = ["gsettings", "reset", schema, key] if value is None else ["gsettings", "set", schema, key, value]
+        done = self._x(argv, timeout=20)
+        if done.returncode:
+            raise DesktopError(f"{' '.join(argv)} failed: {done.stderr}")
+
+    def start_service(self, label, argv):
+        """Starts one of the desktop's own daemons (a settings daemon), with
+        the desktop's settings folders and bus; it ends with the desktop."""
+        return self._spawn(label, argv, dict(self._desktop_env, **self.env))
+
+    def bus_name_owned(self, name):
+        """Whether a service on the desktop's session bus holds name."""
+        done = self._x(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name])
+        return done.stdout.strip() == "(true,)"
+
+    def _x(self, argv, timeout=5):
+        env = dict(self._desktop_env, **self.env)
+        return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
+
+    def _wait_for_window_manager(self, timeout, label):
+        """Until the window manager has put its check window on the root
+        window and that window names itself: then it manages new windows."""
+        leader = self._groups[-1][1]
+
+        def announced():
+            if leader.poll() is not None:
+                raise DesktopError(f"{leader.args[0]} ended with {leader.returncode}")
+            root = self._x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout
+            found = re.search(r"window id # (0x[0-9a-f]+)", root)
+            if not found:
+                return None
+            own = self._x(["xprop", "-id", found.group(1), "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME"]).stdout
+            return found.group(1) in own and (re.search(r'_NET_WM_NAME\(\w+\) = "(.*)"', own) or [None, "?"])[1]
+        self.window_manager = wait_for(announced, timeout, what=f"{self.name} to manage the display", interval=0.05)
+
+    def stop(self, check=True):
+        """Ends every process of this start; with check, fails if any
+        process that carries this start's runtime folder survives. Returns
+        those that had left the process groups and were ended by PID."""
+        try:
+            return self._end_all(check)
+        finally:
+            self._remove_runtime()
+
+    def _remove_runtime(self):
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _end_all(self, check):
+        for _, process in reversed(self._groups):
+            self._end_group(process)
+        self._groups.clear()
+        # A desktop the table skipped never started: no display of its own.
+        if self._displays_before is not None:
+            forget_dead_displays(display_files() - self._displays_before)
+        # Whatever left its group (a daemon that started a session of its
+        # own, a service the bus started) still carries the runtime folder.
+        strays = self.processes()
+        left = end_processes(self.processes)
+        if check and left:
+            raise DesktopError(f"{self.name} left processes running: {left}")
+        return strays
+
+    def end_session(self, number=signal.SIGTERM):
+        """What the end of the user's session looks like to a program: the
+        window manager or compositor and the display go away. Programs
+        started on it are left running to see that; stop() ends the rest."""
+        for label, process in reversed(self._groups):
+            if not label.startswith("dbus"):
+                self._signal_group(process, number)
+
+    @staticmethod
+    def _signal_group(process, number):
+        try:
+            os.killpg(process.pid, number)
+        except ProcessLookupError:
+            pass
+
+    def _end_group(self, process):
+        self._signal_group(process, signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+        # The leader may be gone while helpers of its group linger.
+        self._signal_group(process, signal.SIGKILL)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"{process.args[0]} ({process.pid}) did not end")
+
+    def processes(self):
+        """(pid, name) of every live process of this start: they carry its
+        runtime folder in their environment."""
+        if not self.runtime:
+            return []
+        return processes_carrying(f"XDG_RUNTIME_DIR={self.runtime}".encode())

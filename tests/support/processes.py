@@ -1,0 +1,97 @@
+"""Waiting and processes, for the desktops and the suites alike: the one
+wait_for every test polls with, reading /proc, and finding and ending the
+processes a run left behind."""
+
+import os
+import re
+import signal
+import time
+
+
+class DesktopError(RuntimeError):
+    pass
+
+
+def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
+    """Polls predicate until it returns something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise DesktopError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as data:
+            return data.read()
+    except OSError:
+        return b""
+
+
+def read_text(path):
+    try:
+        with open(path, errors="replace") as text:
+            return text.read()
+    except OSError:
+        return ""
+
+
+def processes_carrying(marker, besides=()):
+    """(pid, name) of the live processes whose environment holds marker
+    (b"NAME=value"); zombies have none left to hold."""
+    marker = marker + b"\0"
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid() or int(entry) in besides:
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if marker not in environ.read() + b"\0":
+                    continue
+        except OSError:
+            continue
+        stat = read_text(f"/proc/{entry}/stat")
+        name, state = re.match(r"\d+ \((.*)\) (\S)", stat).groups() if stat else ("?", "?")
+        if state not in "ZX":
+            found.append((int(entry), name))
+    return found
+
+
+def end_processes(find):
+    """Ends what find() returns, (pid, name) pairs, with SIGTERM and then
+    SIGKILL, each given three seconds; returns what is left."""
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        for pid, _ in find():
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+        try:
+            wait_for(lambda: not find(), 3, what="the processes to end", interval=0.05)
+            break
+        except DesktopError:
+            continue
+    return find()
+
+
+def descendants(root):
+    """(pid, argv) of every live descendant of process root."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            stat = read_text(f"/proc/{entry}/stat")
+            if stat:
+                parent = int(stat.rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+    found, todo = [], list(children.get(root, []))
+    while todo:
+        pid = todo.pop()
+        argv = read_text(f"/proc/{pid}/cmdline").split("\0")[:-1]
+        if argv:
+            found.append((pid, argv))
+        todo += children.get(pid, [])
+    return found
