@@ -33,6 +33,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+import designed  # noqa: E402
 from designed import START_STOP  # noqa: E402
 from processes import wait_for  # noqa: E402
 from quentro_desktop import ZERO, read_time, tenths  # noqa: E402
@@ -125,8 +126,10 @@ def idle_switches(program):
 
 
 def startups_and_memory(program, plain_window, runs):
+    # The plain window at the main window's designed client size.
+    _, _, width, height = designed.window("main")
     compared = [("quentro", [program], "Quentro"), ("xclock", ["xclock"], "xclock"),
-                ("plain Qt 6 window", [plain_window, "0", "0", "128", "59"], "Other program"),
+                ("plain Qt 6 window", [plain_window, "0", "0", str(width), str(height)], "Other program"),
                 ("gnome-clocks", ["gnome-clocks"], "Clocks")]
     times = {name: [] for name, _, _ in compared}
     memory = {name: [] for name, _, _ in compared}

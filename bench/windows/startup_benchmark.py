@@ -23,6 +23,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CROSS = "x86_64-w64-mingw32-"
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import designed  # noqa: E402
 
 
 def mapped_window(display, title):
@@ -72,7 +74,8 @@ def main():
     bench_dir = os.path.join(build, "bench")
     os.makedirs(bench_dir, exist_ok=True)
     bare = os.path.join(bench_dir, "bare_window.exe")
-    subprocess.run([CROSS + "g++-posix", "-O2", "-static", "-mwindows", "-o", bare,
+    place = ",".join(str(n) for n in designed.window("main"))
+    subprocess.run([CROSS + "g++-posix", "-O2", "-static", "-mwindows", f"-DDESIGNED_WINDOW={place}", "-o", bare,
                     os.path.join(HERE, "BareWindow.cpp")], check=True)
 
     session = os.path.join(bench_dir, "wine-session")

@@ -82,7 +82,6 @@ class AlwaysOnTopTest(DesktopTestCase):
         # OK that changes the style hands the activation to the main window,
         # never to the About box left open, both ticking and unticking.
         app = self.app
-        _, _, width, height = designed.window("configure")
         for ticked in (True, False):
             with self.subTest(ticked=ticked):
                 app.click(app.main, OPTIONS)
@@ -90,7 +89,7 @@ class AlwaysOnTopTest(DesktopTestCase):
                 app.click(dialog, ABOUT)
                 about = app.wait_window("About Quentro")
                 self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
-                self.x.click_to_activate(dialog, width - 2, height - 2)  # a free spot
+                self.x.click_to_activate(dialog, *designed.free_spot("configure"))
                 app.click(dialog, ALWAYS_ON_TOP)
                 app.click(dialog, CONFIGURE_OK)
                 self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")

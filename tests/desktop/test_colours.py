@@ -202,8 +202,9 @@ class Windows:
         shots = self.pictures(name)
         seen = {}
         for form, shot in shots.items():
-            x, y, width, height = self.x.client_geometry(self.windows[form])
-            seen[f"{form} face"] = shot.pixel(x + width - 2, y + height - 2)
+            x, y, _, _ = self.x.client_geometry(self.windows[form])
+            free_x, free_y = designed.free_spot(form)
+            seen[f"{form} face"] = shot.pixel(x + free_x, y + free_y)
 
         def control(form, control_name):
             left, top, width, height = bounds(form, control_name)

@@ -6,7 +6,9 @@ import tempfile
 import unittest
 
 from designed import OPTIONS, START_STOP
+from desktop import NOT_INHERITED
 from quentro_desktop import PROGRAM, DesktopTestCase, allow_core_dumps, needs
+from x_displays import X11_SOCKETS
 from xsession import XSession
 
 
@@ -80,11 +82,9 @@ class EndingTest(DesktopTestCase):
         self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 
     def test_without_a_display_one_line_names_it_and_the_code_is_one(self):
-        if os.path.exists("/tmp/.X11-unix/X4242"):
+        if os.path.exists(os.path.join(X11_SOCKETS, "X4242")):
             self.skipTest("display :4242 exists here")
-        env = {name: value for name, value in os.environ.items()
-               if name not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XAUTHORITY",
-                               "DBUS_SESSION_BUS_ADDRESS")}
+        env = {name: value for name, value in os.environ.items() if name not in NOT_INHERITED}
         env["DISPLAY"] = ":4242"
         with tempfile.TemporaryDirectory() as runtime:
             env["XDG_RUNTIME_DIR"] = runtime

@@ -51,7 +51,7 @@ PRESSABLE = ("TButton", "TCheckBox", "TEdit", "TSpeedButton")
 def free_spots(form):
     _, _, width, height = designed.window(form)
     taken = [rect for control, rect, _ in designed.controls(form) if control["Class"] in PRESSABLE]
-    spots = [(width - 2, height - 2)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
+    spots = [designed.free_spot(form)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
     return [(x, y) for x, y in spots if not any(l - 2 <= x < r + 2 and t - 2 <= y < b + 2 for l, t, r, b in taken)]
 
 
@@ -384,7 +384,7 @@ class Journey:
         was, the main window, which the taskbar activates, active."""
         m = self.model
         time.sleep(USER_PACE)
-        self.x.run(["xdotool", "windowactivate", str(self.window("main"))], check=False)
+        self.x.restore(self.window("main"))
         time.sleep(USER_PACE)
         m.minimized = False
         m.activate("main")

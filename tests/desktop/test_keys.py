@@ -27,8 +27,7 @@ def empty_spot(form):
     """A spot in the window where no control lies (its bottom right
     corner): a button pressed and then released there takes the focus
     without being clicked."""
-    _, _, width, height = designed.window(form)
-    return (width - 2, height - 2)
+    return designed.free_spot(form)
 
 
 class KeysTest(DesktopTestCase):

@@ -37,8 +37,7 @@ class MinimizingTest(DesktopTestCase):
         return {title: self.x.outer_geometry(window)[:2] for title, window in windows.items()}
 
     def restore(self, windows):
-        """As a taskbar restores a program: activates its entry's window."""
-        self.x.run(["xdotool", "windowactivate", str(windows["Quentro"])], check=False)
+        self.x.restore(windows["Quentro"])
         self.assertEventually(lambda: self.shown(windows) == set(TITLES), "all three windows back", timeout=5)
 
     def test_the_taskbar_minimizes_and_restores_the_program_as_a_whole(self):

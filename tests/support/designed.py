@@ -51,6 +51,14 @@ def controls(form):
     yield from walk(FORMS[form], (0, 0))
 
 
+def free_spot(form):
+    """(x, y) in a window's client area where no control lies: two pixels
+    in from its bottom right corner, where the face shows and a click
+    presses nothing."""
+    _, _, width, height = window(form)
+    return width - 2, height - 2
+
+
 def bounds(form, name):
     """(left, top, width, height) of a control in its window's client area."""
     for control, (left, top, right, bottom), _ in controls(form):

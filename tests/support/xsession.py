@@ -342,6 +342,12 @@ class XSession:
         nowhere to go, and the key repeats in the next window."""
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
+    def restore(self, window):
+        """Restores the program whose taskbar entry is window, as a taskbar
+        does: asks the window manager to activate that window (which
+        brings the program's minimized windows back), and returns."""
+        self.run(["xdotool", "windowactivate", str(window)], check=False)
+
     def activate(self, window):
         """Activates window as a taskbar does, and waits until it is the
         active one; asks again if the window manager let the request go

@@ -3,6 +3,7 @@
 // WM_GETICON from another process), the tooltips' timing, and the font.
 
 #include "BehaviourTestSupport.h"
+#include "DesignedGeometry.h"
 #include "WindowSearch.h"
 
 #include <windows.h>
@@ -70,16 +71,17 @@ TEST_F(NativeDetails, AtNinetySixDpiTheMainWindowKeepsItsDesignedPixels) {
   const HWND main = Window("QuentroForm", "Quentro");
   RECT client;
   GetClientRect(main, &client);
-  EXPECT_EQ(client.right, 128);
-  EXPECT_EQ(client.bottom, 59);
+  EXPECT_EQ(client.right, DesignedWindow("MainForm").Width);
+  EXPECT_EQ(client.bottom, DesignedWindow("MainForm").Height);
   const HWND display = FindWindowExA(main, nullptr, "Edit", nullptr);
   RECT box;
   GetWindowRect(display, &box);
   MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&box), 2);
-  EXPECT_EQ(box.left, 5);
-  EXPECT_EQ(box.top, 5);
-  EXPECT_EQ(box.right - box.left, 92);
-  EXPECT_EQ(box.bottom - box.top, 21);
+  const TDesignedBox designed = DesignedControl("MainForm", "TimeDisplayEdit");
+  EXPECT_EQ(box.left, designed.Left);
+  EXPECT_EQ(box.top, designed.Top);
+  EXPECT_EQ(box.right - box.left, designed.Width);
+  EXPECT_EQ(box.bottom - box.top, designed.Height);
 }
 
 TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
