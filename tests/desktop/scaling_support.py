@@ -2,14 +2,21 @@
 where the dark text lies, where a control's edge lines run and what they
 enclose, and where a picture begins and ends.
 
-Rectangles are (left, top, right, bottom) with right and bottom
-exclusive, in the client coordinates of the window the shot shows.
+Rectangles here are edges, (left, top, right, bottom) with right and
+bottom exclusive, in the client coordinates of the window the shot shows:
+a scaled window rounds each edge, not each size, so the suite measures
+edges. edges() turns the support's (left, top, width, height) into them.
 """
 
 import math
 
 from designed import FACE
 from xsession import keep
+
+
+def edges(rect):
+    left, top, width, height = rect
+    return (left, top, left + width, top + height)
 
 
 def scaled(rect, factor):

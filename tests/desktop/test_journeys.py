@@ -52,7 +52,8 @@ def free_spots(form):
     _, _, width, height = designed.window(form)
     taken = [rect for control, rect, _ in designed.controls(form) if control["Class"] in PRESSABLE]
     spots = [designed.free_spot(form)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
-    return [(x, y) for x, y in spots if not any(l - 2 <= x < r + 2 and t - 2 <= y < b + 2 for l, t, r, b in taken)]
+    return [(x, y) for x, y in spots
+            if not any(l - 2 <= x < l + w + 2 and t - 2 <= y < t + h + 2 for l, t, w, h in taken)]
 
 
 FREE_SPOTS = {form: free_spots(form) for form in TITLES}

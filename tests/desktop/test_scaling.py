@@ -15,7 +15,7 @@ import unittest
 from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
 from processes import wait_for
 from quentro_desktop import ZERO, DesktopTestCase, Quentro, other_program
-from scaling_support import capture, grown, scaled, size, strictly_inside
+from scaling_support import capture, edges, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)
 
@@ -55,9 +55,15 @@ WINDOW_HEIGHT_SLACK = 0.15
 WIDTH_SLACK = 0.30
 
 
+def placed(window):
+    """designed.controls with each rectangle as edges."""
+    for control, rect, parent in controls(window):
+        yield control, edges(rect), parent
+
+
 def captions(window):
     """(what it says, kind, rectangle, parent) for each text of a window."""
-    for control, rect, parent in controls(window):
+    for control, rect, parent in placed(window):
         if control["Class"] == "TEdit":
             yield ZERO, "TEdit", rect, parent
         elif "Caption" in control:
@@ -65,7 +71,7 @@ def captions(window):
 
 
 def rect_of(window, name):
-    return next(rect for control, rect, _ in controls(window) if control["Name"] == name)
+    return next(rect for control, rect, _ in placed(window) if control["Name"] == name)
 
 
 def label_lines(window, panel_name):
@@ -73,12 +79,12 @@ def label_lines(window, panel_name):
     them) and, for each, the top and bottom of its line: its rectangle
     grown by half the gap between lines, so that it holds that line and
     nothing of the next."""
-    labels = [(control, rect) for control, rect, parent in controls(window)
+    labels = [(control, rect) for control, rect, parent in placed(window)
               if control["Class"] == "TLabel" and parent and parent["Name"] == panel_name]
     tops = sorted(rect[1] for _, rect in labels)
     height = min(rect[3] - rect[1] for _, rect in labels)
     half_gap = min(b - a for a, b in zip(tops, tops[1:])) - height
-    image = next(rect for control, rect, parent in controls(window)
+    image = next(rect for control, rect, parent in placed(window)
                  if control["Class"] == "TImage" and parent and parent["Name"] == panel_name)
     split = (image[2] + min(rect[0] for _, rect in labels)) / 2
     return split, {control["Caption"]: (rect[1] - half_gap / 2, rect[3] + half_gap / 2) for control, rect in labels}

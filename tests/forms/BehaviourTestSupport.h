@@ -13,8 +13,10 @@
 
 using namespace TestDriver;
 
-// A fresh "process" for each test, its main window active.
-class ProgramTest : public ::testing::Test {
+// The program started in the test's own process, fresh for each test, its
+// main window active. (The Wine tests of the real quentro.exe are in
+// tests/win32/WineProgramTest.cpp.)
+class InProcessProgram : public ::testing::Test {
 protected:
   void SetUp() override {
     StartTheProgram();

@@ -12,7 +12,7 @@
 
 namespace {
 
-using DialogBehaviour = ProgramTest;
+using DialogBehaviour = InProcessProgram;
 
 TEST_F(DialogBehaviour, AlwaysOnTopKeepsPlaceTextAndCountAndActivatesTheMainWindow) {
   Click(*MainForm->StartStopButton);
@@ -68,7 +68,7 @@ struct TLeaving {
   friend void PrintTo(const TLeaving& row, std::ostream* out) { *out << row.name; }
 };
 
-class LeavingTheConfigureDialog : public ProgramTest, public ::testing::WithParamInterface<TLeaving> {};
+class LeavingTheConfigureDialog : public InProcessProgram, public ::testing::WithParamInterface<TLeaving> {};
 
 TEST_P(LeavingTheConfigureDialog, LeavesTheMainWindowAloneAndKeepsTheBox) {
   const TLeaving& row = GetParam();
@@ -191,7 +191,7 @@ struct TOpening {
   friend void PrintTo(const TOpening& row, std::ostream* out) { *out << row.name; }
 };
 
-class PressingAgain : public ProgramTest, public ::testing::WithParamInterface<TOpening> {};
+class PressingAgain : public InProcessProgram, public ::testing::WithParamInterface<TOpening> {};
 
 TEST_P(PressingAgain, RaisesTheOneDialogAsItWasLeft) {
   const TOpening& row = GetParam();

@@ -37,7 +37,7 @@ public:
 };
 
 // No program window is made: each case makes its own form.
-class FormDescriptionBehaviour : public ProgramTest {
+class FormDescriptionBehaviour : public InProcessProgram {
 protected:
   void SetUp() override { Application->Initialize(); }
 };

@@ -12,10 +12,10 @@
 
 namespace {
 
-using MainWindowBehaviour = ProgramTest;
+using MainWindowBehaviour = InProcessProgram;
 
 // The entry block's steps taken by the test itself, to look between them.
-class StartUpBehaviour : public ProgramTest {
+class StartUpBehaviour : public InProcessProgram {
 protected:
   void SetUp() override {}
 };
@@ -103,7 +103,7 @@ struct HandlerError {
   friend void PrintTo(const HandlerError& error, std::ostream* out) { *out << error.name; }
 };
 
-class HandlerErrors : public ProgramTest, public ::testing::WithParamInterface<HandlerError> {};
+class HandlerErrors : public InProcessProgram, public ::testing::WithParamInterface<HandlerError> {};
 
 TEST_P(HandlerErrors, AreBoxedWithThePeriodRuleAndTheLoopGoesOn) {
   TErrorBoxAnswerer boxes;

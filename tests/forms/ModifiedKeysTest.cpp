@@ -66,7 +66,7 @@ std::vector<TKeyRow> Rows() {
   return rows;
 }
 
-class ModifiedKeys : public ProgramTest, public ::testing::WithParamInterface<TKeyRow> {};
+class ModifiedKeys : public InProcessProgram, public ::testing::WithParamInterface<TKeyRow> {};
 
 TEST_P(ModifiedKeys, ActOnlyUnmodified) {
   const TKeyRow& row = GetParam();

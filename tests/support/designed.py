@@ -38,14 +38,14 @@ def window(form):
 
 
 def controls(form):
-    """(control, (left, top, right, bottom) in the window's client area, the
+    """(control, (left, top, width, height) in the window's client area, the
     control that holds it or None) for every placed control of a window."""
     def walk(parent, offset):
         for control in parent.get("Controls", []):
             if "Left" not in control:
                 continue
             left, top = offset[0] + control["Left"], offset[1] + control["Top"]
-            yield control, (left, top, left + control["Width"], top + control["Height"]), \
+            yield control, (left, top, control["Width"], control["Height"]), \
                 parent if parent is not FORMS[form] else None
             yield from walk(control, (left, top))
     yield from walk(FORMS[form], (0, 0))
@@ -61,9 +61,9 @@ def free_spot(form):
 
 def bounds(form, name):
     """(left, top, width, height) of a control in its window's client area."""
-    for control, (left, top, right, bottom), _ in controls(form):
+    for control, rect, _ in controls(form):
         if control["Name"] == name:
-            return (left, top, right - left, bottom - top)
+            return rect
     raise KeyError(f"{form} has no control {name}")
 
 

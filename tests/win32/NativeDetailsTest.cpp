@@ -17,7 +17,7 @@
 
 namespace {
 
-using NativeDetails = ProgramTest;
+using NativeDetails = InProcessProgram;
 
 std::vector<HWND> ThreadWindows(const char* className) {
   const auto thread = [](WNDENUMPROC each, LPARAM data) { EnumThreadWindows(GetCurrentThreadId(), each, data); };

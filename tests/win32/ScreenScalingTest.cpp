@@ -143,10 +143,10 @@ double NearestNeighbourMatch(const ScreenPart& screen, const Box& drawn, const T
   return static_cast<double>(matches) / (drawn.Width() * drawn.Height());
 }
 
-class ScreenScaling : public ProgramTest {
+class ScreenScaling : public InProcessProgram {
 protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    InProcessProgram::SetUp();
     dpi_ = ScreenDpi();
     // The prefix is the one the run asked for, or every case would hold
     // trivially at 96 dpi.
@@ -161,7 +161,7 @@ protected:
 
   void TearDown() override {
     DestroyWindow(bystander_);
-    ProgramTest::TearDown();
+    InProcessProgram::TearDown();
   }
 
   // The window read from the screen in front of the others, none of them

@@ -36,10 +36,10 @@ std::uint32_t Face(const ScreenPart& screen, HWND window) {
   return screen.At(corner.x, corner.y);
 }
 
-class SystemColours : public ProgramTest {
+class SystemColours : public InProcessProgram {
 protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    InProcessProgram::SetUp();
     // The prefix is the high-contrast one, or every case would hold in the
     // classic colours trivially.
     ASSERT_EQ(SystemColour(COLOR_BTNFACE), black);

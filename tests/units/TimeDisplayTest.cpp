@@ -3,7 +3,7 @@
 // screen after the program replaces the text, which the box redraws only
 // in part.
 
-#include "WindowsTestSupport.h"
+#include "UnitsTestSupport.h"
 
 #include <QClipboard>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // Runs one group of window tests, named by the first argument, on Qt's
-// offscreen platform: windows_tests Startup|TimeDisplay|Model [QtTest args].
+// offscreen platform: units_tests Startup|TimeDisplay|Model [QtTest args].
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quentro.exe's start-up under Wine, against a bare Win32 window program.
 
-    bench/windows/startup_benchmark.py [--build build/windows] [--runs 15]
+    bench/win32/startup_benchmark.py [--build build/windows] [--runs 15]
 
 Needs the `windows` build (tools/test, or cmake --preset windows && cmake
 --build --preset windows). It builds the bare program (BareWindow.cpp, the

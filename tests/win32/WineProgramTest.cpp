@@ -3,7 +3,7 @@
 // outside, and start-ups that fail before the loop runs.
 
 #include "DesignedGeometry.h"
-#include "ProgramTestSupport.h"
+#include "WineProgramSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // length is asked for also checks that the program's resident memory ends
 // within 1 MB of where it began: nothing that use repeats may pile up.
 
-#include "WindowsTestSupport.h"
+#include "UnitsTestSupport.h"
 
 #include <algorithm>
 #include <cinttypes>

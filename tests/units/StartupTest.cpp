@@ -2,7 +2,7 @@
 // the error box of a start-up that fails, and the windows' layout on the
 // offscreen screen at whatever scale the run gives it.
 
-#include "WindowsTestSupport.h"
+#include "UnitsTestSupport.h"
 
 #include "DesignedGeometry.h"
 #include "QtPlatformChoice.h"
@@ -98,7 +98,7 @@ private slots:
     QCOMPARE(boxes.Seen().size(), std::size_t{1});
     const QString text = QString::fromStdString(boxes.Seen()[0].Text);
     QCOMPARE(boxes.Seen()[0].Caption, std::string("Application Error"));
-    QVERIFY2(text.startsWith("Exception EFormDescriptionError in module windows_tests at "), qPrintable(text));
+    QVERIFY2(text.startsWith("Exception EFormDescriptionError in module units_tests at "), qPrintable(text));
     QVERIFY2(text.endsWith("no resource named \"Undescribed.toml\""), qPrintable(text));
     QVERIFY(boxes.Seen()[0].StopIcon);
     for (QWidget* w : QApplication::topLevelWidgets())
