@@ -337,8 +337,8 @@ class ColoursTest(DesktopTestCase):
         app.click(app.main, START_STOP)
         self.assertEventually(lambda: app.timer_events() >= 5, "the count to run")
         app.click(app.main, START_STOP)
-        shown = wait_for(lambda: (lambda first: first if app.read_time() == first else None)(app.read_time()),
-                         timeout=5, what="the count to hold still")
+        app.wait_stopped()
+        shown = app.read_time()
         before = windows.colours("before the change")
         places = windows.places()
 

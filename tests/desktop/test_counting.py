@@ -2,7 +2,6 @@ import time
 import unittest
 
 from designed import RESET, START_STOP, TIME_BOX
-from processes import wait_for
 from quentro_desktop import ZERO, DesktopTestCase, tenths
 
 
@@ -16,9 +15,8 @@ class CountingTest(DesktopTestCase):
         running = tenths(app.read_time())
         self.assertGreaterEqual(running, 1, "the time advances while running")
         app.click(app.main, START_STOP)
-        # The stop is done once the count holds still between two reads.
-        shown = wait_for(lambda: (lambda first: first if app.read_time() == first else None)(app.read_time()),
-                         timeout=5, what="the count to hold still")
+        app.wait_stopped()
+        shown = app.read_time()
         self.assertGreaterEqual(tenths(shown), running)
         self.assertEqual(tenths(shown), app.timer_events())
         # Stopped means stopped: no event comes, and nothing moves.

@@ -396,15 +396,7 @@ class Journey:
     # --- the checks --------------------------------------------------------
 
     def settle_count(self):
-        """Until no timer event has come for a quarter of a second."""
-        last = [self.app.timer_events(), time.monotonic()]
-
-        def quiet():
-            events = self.app.timer_events()
-            if events != last[0]:
-                last[:] = [events, time.monotonic()]
-            return time.monotonic() - last[1] > 0.25
-        wait_for(quiet, timeout=5, what="the stopwatch to stop")
+        self.app.wait_stopped()
 
     def observe(self):
         """What the desktop shows of the program now."""

@@ -11,7 +11,7 @@ import unittest
 
 import designed
 from designed import ABOUT, OPTIONS, START_STOP, TIME_BOX, bounds, centre
-from processes import DesktopError, wait_for
+from processes import DesktopError, wait_for, wait_still
 from quentro_desktop import ABOVE, ZERO, DesktopTestCase, tenths
 
 MODIFIERS = ("shift", "ctrl", "alt")
@@ -70,14 +70,8 @@ class KeysTest(DesktopTestCase):
         return self.names[key]
 
     def steady(self, app):
-        """An observation that holds twice running: the last repaint is done."""
-        last = [None]
-
-        def same_again():
-            now = self.observe(app)
-            seen, last[0] = last[0], now
-            return now if now == seen else None
-        return wait_for(same_again, timeout=5, interval=0.05, what="the windows to settle")
+        """An observation once it holds still: the last repaint is done."""
+        return wait_still(lambda: self.observe(app), "the windows to settle", timeout=5)
 
     def assertUnchanged(self, before, after):
         changes = [f"{name}: {before[name]} -> {after[name]}" for name in ("windows", "above", "timer events")
@@ -144,15 +138,7 @@ class KeysTest(DesktopTestCase):
         return app
 
     def stopped(self, app):
-        """Waits until no timer event has come for a while."""
-        last = [app.timer_events(), time.monotonic()]
-
-        def quiet():
-            events = app.timer_events()
-            if events != last[0]:
-                last[:] = [events, time.monotonic()]
-            return time.monotonic() - last[1] > 0.3
-        self.assertEventually(quiet, "the stopwatch to stop", timeout=5)
+        app.wait_stopped()
 
     def configure_open(self, app=None):
         app = app or self.start(log_timer_events=True)

@@ -24,6 +24,27 @@ def wait_for(predicate, timeout=5.0, interval=0.02, what="a condition"):
         time.sleep(interval)
 
 
+# How long something shown or counted must hold unchanged before a test
+# takes it as still: the last repaint done, the stopwatch stopped. mutter
+# shows a window's old picture blended with the new one, unchanged over
+# several reads, for about a tenth of a second after a raise.
+STILL_SECONDS = 0.3
+
+
+def wait_still(observe, what, timeout=15, key=lambda value: value):
+    """Polls observe until what it returns (compared through key) has held
+    for STILL_SECONDS; returns that."""
+    held = [None, None, 0.0]  # the value, its key, and since when it holds
+
+    def still():
+        now = observe()
+        if held[0] is None or key(now) != held[1]:
+            held[:] = [now, key(now), time.monotonic()]
+            return None
+        return now if time.monotonic() - held[2] >= STILL_SECONDS else None
+    return wait_for(still, timeout=timeout, interval=0.05, what=what)
+
+
 def read_bytes(path):
     try:
         with open(path, "rb") as data:

@@ -11,7 +11,7 @@ import unittest
 
 from designed import TIME_BOX
 import desktops
-from processes import DesktopError, wait_for
+from processes import DesktopError, wait_for, wait_still
 from xsession import XSession
 
 # A path is made absolute, so that a program started in another folder
@@ -140,6 +140,11 @@ class Quentro:
 
     def timer_events(self):
         return sum(1 for line in self.said().splitlines() if "timer event" in line)
+
+    def wait_stopped(self, timeout=5):
+        """Until the count holds still (no timer event comes); the number
+        of events."""
+        return wait_still(self.timer_events, "the stopwatch to stop", timeout)
 
     def read_time(self):
         return read_time(self.x, self.main)

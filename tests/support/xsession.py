@@ -24,7 +24,7 @@ import zlib
 
 from desktop import NOT_INHERITED
 import desktops
-from processes import DesktopError, wait_for
+from processes import DesktopError, wait_for, wait_still
 
 
 class _XImage(ctypes.Structure):
@@ -512,20 +512,10 @@ class XSession:
         x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
         return self.grab(x, y, width, height)
 
-    def still_window(self, window, frame=False, timeout=15, settle=0.3):
-        """The window once the screen shows it still: grabbed until the same
-        picture has held for settle seconds. Just after a window is mapped
-        or raised, mutter can show its old picture blended with the new one,
-        unchanged over several grabs, for about a tenth of a second."""
-        held = [None, 0.0]  # the picture, and since when the screen shows it
-
-        def still():
-            now = self.grab_window(window, frame)
-            if held[0] is None or now.rgb != held[0].rgb:
-                held[:] = [now, time.monotonic()]
-                return None
-            return now if time.monotonic() - held[1] >= settle else None
-        return wait_for(still, timeout=timeout, interval=0.05, what="the window to stop changing")
+    def still_window(self, window, frame=False, timeout=15):
+        """The window once the screen shows it still (wait_still)."""
+        return wait_still(lambda: self.grab_window(window, frame), "the window to stop changing", timeout,
+                          key=lambda picture: picture.rgb)
 
     def client_pixels(self, window, screen=None):
         """The client area of window as raw RGB bytes, row by row, cut from

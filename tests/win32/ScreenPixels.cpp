@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -63,16 +64,23 @@ RECT ScreenRect(HWND hwnd) {
   return rect;
 }
 
-// The window's pixels once its drawing has settled: two reads in a row
-// alike.
+// The window's pixels once its drawing has settled: the same picture for
+// 0.3 s, the rule the desktop suites keep for a window shown still.
 ScreenPart ReadSettled(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  ScreenPart last;
+  using Clock = std::chrono::steady_clock;
+  constexpr auto still = std::chrono::milliseconds(300);
+  ScreenPart held;
+  Clock::time_point since{};
   ScreenPart now;
   const bool settled = WaitUntil([&] {
-    last = std::move(now);
     now = ReadScreen(ScreenRect(window));
-    return now.pixels == last.pixels;
+    if (held.pixels.empty() || now.pixels != held.pixels) {
+      held = now;
+      since = Clock::now();
+      return false;
+    }
+    return Clock::now() - since >= still;
   });
   EXPECT_TRUE(settled) << "the window's pixels kept changing";
   return now;

@@ -27,8 +27,8 @@ struct ScreenPart {
 ScreenPart ReadScreen(const RECT& rect);
 void SaveBitmap(const ScreenPart& part, const std::string& file);
 RECT ScreenRect(HWND hwnd);
-// The window's pixels once its drawing has settled: drawn anew, then two
-// reads in a row alike.
+// The window's pixels once its drawing has settled: drawn anew, then the
+// same picture for 0.3 s.
 ScreenPart ReadSettled(HWND window);
 HWND FormWindow(const char* title);
 // A control of the window, found by its class and text as a screen reader
