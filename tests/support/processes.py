@@ -38,11 +38,13 @@ def wait_still(observe, what, timeout=15, key=lambda value: value):
 
     def still():
         now = observe()
-        if held[0] is None or key(now) != held[1]:
+        if held[2] == 0.0 or key(now) != held[1]:
             held[:] = [now, key(now), time.monotonic()]
             return None
-        return now if time.monotonic() - held[2] >= STILL_SECONDS else None
-    return wait_for(still, timeout=timeout, interval=0.05, what=what)
+        # Wrapped: what holds may be 0 or empty, which wait_for takes for
+        # not yet.
+        return [now] if time.monotonic() - held[2] >= STILL_SECONDS else None
+    return wait_for(still, timeout=timeout, interval=0.05, what=what)[0]
 
 
 def read_bytes(path):
