@@ -21,7 +21,7 @@ import unittest
 
 from designed import ABOUT, OPTIONS, START_STOP
 from processes import DesktopError, wait_for
-from quentro_desktop import PROGRAM, ZERO, DesktopTestCase, Quentro, needs
+from quentro_desktop import PROGRAM, PROGRAM_ENV, ZERO, DesktopTestCase, Quentro, needs
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20
@@ -203,7 +203,8 @@ class SignalsTest(DesktopTestCase):
             return all(starts_once(open_files) for _ in range(3))
 
         def starts_once(open_files):
-            process = self.x.spawn([EXECUTABLE], cwd=self.folder, preexec_fn=self.probe_limits(open_files))
+            process = self.x.spawn([EXECUTABLE], env=PROGRAM_ENV, cwd=self.folder,
+                                   preexec_fn=self.probe_limits(open_files))
             try:
                 wait_for(lambda: self.x.visible_windows(pid=process.pid) or process.poll() is not None,
                          timeout=10, what="the probe to show its window or end")
@@ -245,8 +246,8 @@ class SignalsTest(DesktopTestCase):
                 if open_files < SANITIZER_NEEDS and sanitized(EXECUTABLE):
                     self.skipTest("the sanitizers' runtime tests memory through a pipe of its own and, with no "
                                   "descriptor left for it, reports the first virtual call as a fault")
-                process = self.x.spawn([EXECUTABLE], cwd=self.folder, stderr=subprocess.PIPE, text=True,
-                                       preexec_fn=limits(open_files, trace=False))
+                process = self.x.spawn([EXECUTABLE], env=PROGRAM_ENV, cwd=self.folder, stderr=subprocess.PIPE,
+                                       text=True, preexec_fn=limits(open_files, trace=False))
                 try:
                     _, said = process.communicate(timeout=15)
                 except subprocess.TimeoutExpired:

@@ -21,6 +21,13 @@ PROGRAM, OTHER_WINDOW = (os.path.abspath(path) if os.sep in path else path
                                       os.environ.get("OTHER_WINDOW", "other_window")))
 
 ZERO = "00:00:00:00.0"
+# What the suites start the program with beyond the session's environment.
+# They see the designed pictures in the classic colours: told it runs on
+# GNOME or KDE, Qt takes the desktop's platform theme where one is
+# installed (Debian 13 recommends GTK's with Qt, Plasma brings its own),
+# and the desktop's palette with it, whatever QT_QPA_PLATFORMTHEME names.
+# The colour suite asks for those themes by name.
+PROGRAM_ENV = {"XDG_CURRENT_DESKTOP": None}
 ABOVE = "_NET_WM_STATE_ABOVE"
 HIDDEN = "_NET_WM_STATE_HIDDEN"
 
@@ -78,13 +85,7 @@ class Quentro:
         a file of the session's); argv: what to start, the program itself
         by default; popen: more arguments for subprocess.Popen."""
         self.x = session
-        # The suites see the designed pictures in the classic colours. Told
-        # it runs on GNOME or KDE, Qt takes the desktop's platform theme
-        # where one is installed (Debian 13 recommends GTK's with Qt, Plasma
-        # brings its own), and the desktop's palette with it, whatever
-        # QT_QPA_PLATFORMTHEME names. The colour suite asks for those themes
-        # by name.
-        env = dict({"XDG_CURRENT_DESKTOP": None}, **(env or {}))
+        env = dict(PROGRAM_ENV, **(env or {}))
         if log_timer_events:
             env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
             stderr_path = stderr_path or os.path.join(session.scratch, f"stderr-{time.monotonic_ns()}.log")
