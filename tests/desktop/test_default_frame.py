@@ -83,13 +83,7 @@ class DefaultFrameTest(DesktopTestCase):
                           focus={"ResetButton": True, "StartStopButton": False})
         # No Default button here: with the time box focused Enter presses
         # nothing, so nothing is framed.
-        def reset_unfocused():
-            return not focus_mark(self.buttons(main, "main", ["ResetButton"])["ResetButton"])
-        # Now and then under mutter a click into the time box moves no focus
-        # though the program gets it (Qt's input log shows the press), twice
-        # in a row: the user brings the window forward and clicks again.
-        self.x.click_until(main, *TIME_BOX, reset_unfocused, "the focus to leave Reset",
-                           again=lambda: self.x.activate(main))
+        self.x.click(main, *TIME_BOX)
         self.assertFrames("main window, time box focused", main, "main", None,
                           ["StartStopButton", "ResetButton"], focus={"StartStopButton": False, "ResetButton": False})
 

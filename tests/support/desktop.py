@@ -50,7 +50,7 @@ class Desktop:
     close_box_inset = 10
 
     def __init__(self, name, title, packages, argv, skips=None, desktop_name=None, close_box_inset=None,
-                 extra_env=None, settings=(), releases=None, fades_in=None):
+                 extra_env=None, settings=(), releases=None, fades_in=None, misses_repaints=None):
         self.name = name                  # for test names: desktop.always_on_top.NAME
         self.title = title                # for people
         self.packages = tuple(packages)   # Debian packages it needs beyond Xvfb/XWayland and dbus
@@ -64,6 +64,10 @@ class Desktop:
         # that is known (release -> (seconds, why)); a user acts on a new
         # window after that. None where it shows windows at once.
         self.fades_in = (fades_in or {}).get(RELEASE)
+        # Why the desktop's compositor now and then goes on showing a
+        # window's old picture after the program drew a new one; None where
+        # the screen always shows what was drawn.
+        self.misses_repaints = misses_repaints
         self.desktop_name = desktop_name  # XDG_CURRENT_DESKTOP in a real session of it
         self.extra_env = dict(extra_env or {})
         # (schema, key, value) of GSettings given before the desktop starts.

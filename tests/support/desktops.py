@@ -63,6 +63,12 @@ NO_PLASMA_QT6 = {"12": {"plasma_colours": "Plasma 5.27's platform theme (plasma-
 # mutter always composites, and fades every window in as it is shown: a
 # picture taken meanwhile, on a busy machine, shows the window half dark.
 NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
+# Seen under load (the other release's tests beside): the program had moved
+# the focus and drawn it (the window's own contents showed it), while the
+# screen still showed the old focus mark 20 s later; a second drawing of the
+# window brought the screen up to date.
+MUTTER_MISSES_REPAINTS = ("mutter on Xvfb, with software rendering, now and then misses a window's repaint "
+                          "and shows its old picture until the window changes again")
 
 
 DESKTOPS = [
@@ -71,6 +77,7 @@ DESKTOPS = [
                 desktop_name="XFCE"),
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
+                misses_repaints=MUTTER_MISSES_REPAINTS,
                 releases=NO_GTK_PALETTE,
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",

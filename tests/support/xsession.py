@@ -62,6 +62,13 @@ def _xlib():
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_ClientMessage)]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCreateGC.restype = ctypes.c_void_p
+    xlib.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+    xlib.XSetGraphicsExposures.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
+    xlib.XCopyArea.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int,
+                               ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
+    xlib.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     # Xlib's own handler ends the process on any error; a failed read
     # should only come back empty.
     xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
@@ -509,6 +516,7 @@ class XSession:
     def grab_window(self, window, frame=False):
         """The window's client area (with its frame where asked) as the
         screen shows it."""
+        self._redamage(window)
         x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
         return self.grab(x, y, width, height)
 
@@ -520,8 +528,26 @@ class XSession:
     def client_pixels(self, window, screen=None):
         """The client area of window as raw RGB bytes, row by row, cut from
         screen (a grab that holds it) or from a fresh grab."""
+        if not screen:
+            self._redamage(window)
         x, y, width, height = self.client_geometry(window)
         return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
+
+    def _redamage(self, window):
+        """Where the desktop misses repaints (see the table), tells its
+        compositor that all of window changed, so that the next frame it
+        shows holds what the program last drew. Copying the window onto
+        itself changes none of its pixels: whatever the program failed to
+        draw stays undrawn."""
+        if not self.desktop.misses_repaints:
+            return
+        _, _, width, height = self.client_geometry(window)
+        self._connect()
+        context = self._xlib.XCreateGC(self._connection, window, 0, None)
+        self._xlib.XSetGraphicsExposures(self._connection, context, 0)
+        self._xlib.XCopyArea(self._connection, window, window, context, 0, 0, width, height, 0, 0)
+        self._xlib.XFreeGC(self._connection, context)
+        self._xlib.XSync(self._connection, 0)
 
     def _connect(self):
         if self._connection is not None:
