@@ -91,8 +91,16 @@ class AccessibilityTest(DesktopTestCase):
         self.addCleanup(orca.stop)
         # Once Orca runs its main loop: until then it may still take another
         # window for the active one, after the program's has said it is.
-        wait_for(lambda: any(re.search(r" - ORCA: Starting (registry|Atspi main event loop)$", line)
-                             for line in list(orca.lines)), timeout=20, what="Orca to start its main loop")
+        # Where it sees another Orca of the user's running, Orca ends at once
+        # (exit 1).
+        begun = lambda: orca.process.poll() is not None or any(  # noqa: E731
+            re.search(r" - ORCA: Starting (registry|Atspi main event loop)$", line) for line in list(orca.lines))
+        try:
+            wait_for(begun, timeout=20, what="Orca to start its main loop")
+        except DesktopError as error:
+            self.fail(f"{error}; its log ended: {list(orca.lines)[-15:]}")
+        if orca.process.poll() is not None:
+            self.fail(f"Orca ended with {orca.process.poll()}; its log ended: {list(orca.lines)[-15:]}")
         self.start_program()
         self.x.activate(self.app.main)
         return orca

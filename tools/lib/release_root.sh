@@ -12,7 +12,11 @@
 # of this checkout (the files git knows of, and new ones it does not
 # ignore) at /quentro, whose build folder is kept between runs. Everything
 # it mounts (/proc, /sys, /dev, a /tmp of its own) lives in a mount
-# namespace of its own and goes when the command ends. With RELEASE_RUN_NET
+# namespace of its own and goes when the command ends; its processes live
+# in a PID namespace of their own, where the machine's are not seen (the
+# two releases' tests run side by side as the same user, and a screen
+# reader, for one, refuses to start where it sees another of the user's
+# running), and end with it. With RELEASE_RUN_NET
 # set, the command also gets a network namespace of its own (loopback
 # only): X servers started there cannot meet the machine's, whose abstract
 # sockets live in the machine's namespace.
@@ -69,7 +73,7 @@ release_run() {
   # again).
   find "$copy" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
   git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$copy"
-  unshare --mount --propagation private ${RELEASE_RUN_NET:+--net} bash -c '
+  unshare --mount --propagation private --pid --fork --kill-child ${RELEASE_RUN_NET:+--net} bash -c '
     set -e
     root=$1; shift
     [ -z "${RELEASE_RUN_NET:-}" ] || ip link set lo up
@@ -79,7 +83,27 @@ release_run() {
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    exec chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+    # Not exec: this shell is the first process of the namespace, which takes
+    # the processes whose parents ended, and reaps them.
+    set +e
+    chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM="${TERM:-dumb}" \
       CI="${CI:-}" bash -c "cd /quentro && \"\$@\"" bash "$@"
+    status=$?
+    exit "$status"
   ' bash "$RELEASE_ROOT" "$@"
+}
+
+# own_processes COMMAND... runs a command as root with processes of its own
+# (a PID namespace, its own /proc), as release_run does: for this machine's
+# tests while the other release's run beside them, as the same user. Each
+# leg then sees its own processes only: a screen reader refuses to start
+# where it sees another of the user's, and the tests end a display's
+# processes by what they find in /proc.
+own_processes() {
+  unshare --mount --propagation private --pid --fork --kill-child bash -c '
+    mount -t proc proc /proc || exit 1
+    "$@"
+    status=$?
+    exit "$status"
+  ' bash "$@"
 }
