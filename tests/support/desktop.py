@@ -25,7 +25,7 @@ import time
 import unittest
 
 from checks import CHECKS, RELEASE
-from processes import DesktopError, end_processes, processes_carrying, read_text, wait_for
+from processes import DesktopError, end_processes, processes_carrying, read_text, wait_for, where_threads_wait
 from x_displays import display_files, ensure_x11_sockets_folder, forget_dead_displays
 
 
@@ -203,6 +203,11 @@ class Desktop:
         window manager that died explains a window never shown."""
         return "; ".join(f"{label} ({process.args[0]}) ended with {process.returncode}: {self.log(label)[-1500:]!r}"
                          for label, process in self._groups if process.poll() is not None)
+
+    def waiting(self):
+        """Where the threads of this start's processes wait: for the same
+        message, where a window manager that hangs explains it."""
+        return "; ".join(f"{label}: {where_threads_wait(process.pid)}" for label, process in self._groups)
 
     def start_bus(self, label="dbus", services=True, kind="session"):
         """A session bus of this desktop's, stopped with it; returns its

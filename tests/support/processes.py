@@ -118,3 +118,16 @@ def descendants(root):
             found.append((pid, argv))
         todo += children.get(pid, [])
     return found
+
+
+def where_threads_wait(pid):
+    """Each thread of process pid as "name state wchan" (the kernel's
+    word for what a sleeping thread waits in): what a start that shows
+    nothing was doing."""
+    threads = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task") if os.path.isdir(f"/proc/{pid}/task") else [], key=int):
+        stat = read_text(f"/proc/{pid}/task/{task}/stat")
+        if stat:
+            name, state = re.match(r"\d+ \((.*)\) (\S)", stat).groups()
+            threads.append(f"{name} {state} {read_text(f'/proc/{pid}/task/{task}/wchan') or '-'}")
+    return ", ".join(threads) or "none left"

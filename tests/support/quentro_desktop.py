@@ -11,7 +11,7 @@ import unittest
 
 from designed import TIME_BOX
 import desktops
-from processes import DesktopError, wait_for, wait_still
+from processes import DesktopError, wait_for, wait_still, where_threads_wait
 from xsession import XSession
 
 # A path is made absolute, so that a program started in another folder
@@ -88,6 +88,9 @@ class Quentro:
         env = dict(PROGRAM_ENV, **(env or {}))
         if log_timer_events:
             env["QT_LOGGING_RULES"] = "quentro.timer.debug=true"
+        # Kept in the session's scratch folder, so that a start that fails
+        # says what the program said.
+        if "stderr" not in popen:
             stderr_path = stderr_path or os.path.join(session.scratch, f"stderr-{time.monotonic_ns()}.log")
         self.log = stderr_path
         if stderr_path:
@@ -96,13 +99,20 @@ class Quentro:
         else:
             self.process = session.spawn(argv or [PROGRAM], env=env, **popen)
         if wait:
-            try:
-                self.wait_main()
-            except DesktopError as error:
-                ended = self.process.poll()
-                said = self.said()[-2000:] if self.log else "(not kept)"
-                raise DesktopError(f"{error}; the program {'ended with ' + str(ended) if ended is not None else 'runs'}"
-                                   f"; it said: {said}") from None
+            self.wait_main()
+
+    def state(self):
+        """What the program is at, for a start that showed nothing in time:
+        whether it runs and where its threads wait, its windows in any
+        state, and what it said."""
+        ended = self.process.poll()
+        said = self.said()[-2000:] if self.log else "(not kept)"
+        if ended is not None:
+            return f"the program ended with {ended}; it said: {said}"
+        windows = [f"{window} {'shown' if self.x.mapped(window) else 'not shown'} {self.x.prop(window, 'WM_NAME')}"
+                   for window in self.x.windows_of(self.process.pid)]
+        return (f"the program runs, its threads: {where_threads_wait(self.process.pid)}; "
+                f"its windows: {', '.join(windows) or 'none'}; it said: {said}")
 
     def window(self, title):
         """The visible window of this program with that title, or None."""
@@ -118,7 +128,10 @@ class Quentro:
     def wait_main(self, timeout=15):
         """Waits for the main window of a start, once a user could act on
         it; it becomes self.main."""
-        self.main = self.wait_window("Quentro", timeout)
+        try:
+            self.main = self.wait_window("Quentro", timeout)
+        except DesktopError as error:
+            raise DesktopError(f"{error}; {self.state()}") from None
         return self.main
 
     def refresh_main(self):

@@ -225,7 +225,14 @@ class XSession:
     # --- windows -----------------------------------------------------------
 
     def visible_windows(self, name=None, pid=None):
-        argv = ["xdotool", "search", "--onlyvisible"]
+        return self._search(["--onlyvisible"], name, pid)
+
+    def windows_of(self, pid):
+        """Every window process pid names itself the owner of, shown or not."""
+        return self._search([], None, pid)
+
+    def _search(self, options, name, pid):
+        argv = ["xdotool", "search", *options]
         if pid is not None:
             argv += ["--pid", str(pid)]
         if name is not None:
@@ -268,7 +275,7 @@ class XSession:
         except DesktopError as error:
             states = [self.run(["xprop", "-id", str(w), "WM_STATE", "_NET_WM_STATE"], check=False).replace("\n", " ")
                       for w in candidates()]
-            ended = self.desktop.ended() or "the desktop still runs"
+            ended = self.desktop.ended() or f"the desktop still runs, {self.desktop.waiting()}"
             raise DesktopError(f"{error}; mapped: {states or 'none'}; {ended}") from None
 
     def prop(self, window, name):
