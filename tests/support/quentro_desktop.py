@@ -73,7 +73,10 @@ def read_time(x, window, place=TIME_BOX):
                             timeout=0.5, what="the copied time")
         except DesktopError:
             continue
-    raise DesktopError("the time could not be copied")
+    focused = x.focused_window()
+    raise DesktopError(f"the time could not be copied in 20 tries; the keyboard focus was on "
+                       f"{'that window' if focused == window else focused} (the window: {window}); "
+                       f"the clipboard held {x.clipboard()!r}")
 
 
 class Quentro:

@@ -97,8 +97,7 @@ release_run() {
 # (a PID namespace, its own /proc), as release_run does: for this machine's
 # tests while the other release's run beside them, as the same user. Each
 # leg then sees its own processes only: a screen reader refuses to start
-# where it sees another of the user's, and the tests end a display's
-# processes by what they find in /proc.
+# where it sees another of the user's.
 own_processes() {
   unshare --mount --propagation private --pid --fork --kill-child bash -c '
     mount -t proc proc /proc || exit 1
