@@ -69,6 +69,9 @@ def _xlib():
     xlib.XCopyArea.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int,
                                ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
     xlib.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     # Xlib's own handler ends the process on any error; a failed read
     # should only come back empty.
     xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
@@ -460,6 +463,7 @@ class XSession:
                 # The pointer, left where the drag ended, is no part of any
                 # window's picture.
                 self.run(["xdotool", "mousemove", "0", "0"])
+                self._wait_pointer_let_go()
             try:
                 wait_for(lambda: self.outer_geometry(window)[:2] == (left, top), timeout=3,
                          what=f"the drag from {was_left},{was_top} to {left},{top}")
@@ -467,6 +471,25 @@ class XSession:
             except DesktopError:
                 if attempt == 2 or self.outer_geometry(window)[:2] != (was_left, was_top):
                     raise
+
+    def _wait_pointer_let_go(self):
+        """Until no program holds the pointer grabbed. mutter 48 keeps the
+        grab of a move for a few milliseconds after the button came up,
+        and the press of a click that comes meanwhile is its, not the
+        window's: a user's next click never comes that soon."""
+        self._connect()
+        xlib, connection = self._xlib, self._connection
+        root = xlib.XDefaultRootWindow(connection)
+
+        def free():
+            grab_success, asynchronous, current_time = 0, 1, 0
+            grabbed = xlib.XGrabPointer(connection, root, 0, 0, asynchronous, asynchronous, 0, 0, current_time)
+            if grabbed != grab_success:
+                return False
+            xlib.XUngrabPointer(connection, current_time)
+            xlib.XSync(connection, 0)
+            return True
+        wait_for(free, timeout=3, what="the window manager to let go of the pointer after the drag")
 
     def close_window(self, window):
         """Asks the window manager to close window, as a taskbar's or window
