@@ -175,11 +175,15 @@ class Journey:
 
     def reachable(self, name, place):
         """Whether a click at place, in the window's client coordinates,
-        lands on that window: read from the desktop's stacking, no window
-        shown above it holds the spot, nor comes within GRIP of it."""
+        lands on that window."""
+        left, top, _, _ = self.x.client_geometry(self.window(name))
+        return self.reachable_on_screen(name, left + place[0], top + place[1])
+
+    def reachable_on_screen(self, name, x, y):
+        """Whether a press at x, y on the screen lands on the window: read
+        from the desktop's stacking, no window shown above it holds the
+        spot, nor comes within GRIP of it."""
         window = self.window(name)
-        left, top, _, _ = self.x.client_geometry(window)
-        x, y = left + place[0], top + place[1]
         stacking = self.x.stacking()
         # xfwm4 publishes no list until it first restacks a window: till
         # then the program's first window is the only one.
@@ -359,6 +363,12 @@ class Journey:
                 break
         else:
             return
+        # A title bar that another window covers is first uncovered, as a
+        # user does: the dialog brought forward by a click.
+        grip = self.x.title_grip(self.window(dialog))
+        if self.x.serves("frame_clicks") and not self.reachable_on_screen(dialog, *grip):
+            self.click_to_activate(dialog)
+            self.wait_until_shown()
         self.x.drag(self.window(dialog), left, top)
         m.places[dialog] = (left, top)
         # Dragged by its title bar or moved as a window list moves it, the

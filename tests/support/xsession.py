@@ -26,6 +26,13 @@ from desktop import NOT_INHERITED
 import desktops
 from processes import DesktopError, wait_for, wait_still
 
+# The least time between two presses of the mouse button on different
+# places: a hand takes longer to move the pointer. mutter 43 drops a click
+# on another window that comes within about a quarter of a second of the
+# one that activated a window (measured: lost at 0.14 s, taken at 0.29 s),
+# neither activating the window nor passing the press on.
+PRESS_PACE = 0.4
+
 
 class _XImage(ctypes.Structure):
     # The leading fields of Xlib's XImage, up to what grab() reads.
@@ -144,6 +151,7 @@ class XSession:
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self._processes = []
         self._xlib = self._connection = None
+        self._last_press = 0.0
 
     def __enter__(self):
         try:
@@ -349,8 +357,14 @@ class XSession:
 
     # --- input -------------------------------------------------------------
 
+    def _at_hands_pace(self):
+        """Waits until a hand could press the button again (PRESS_PACE)."""
+        time.sleep(max(0.0, self._last_press + PRESS_PACE - time.monotonic()))
+        self._last_press = time.monotonic()
+
     def click(self, window, x, y, button=1):
         """Clicks at client coordinates of window."""
+        self._at_hands_pace()
         self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button)])
 
     def key(self, *keys):
@@ -433,6 +447,7 @@ class XSession:
         wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
         for attempt in (1, 2):
             left, top, width, _ = self.outer_geometry(window)
+            self._at_hands_pace()
             self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
                       str(top + self.frame_extents(window)[2] // 2), "click", "1"])
             try:
@@ -449,11 +464,12 @@ class XSession:
         manager took for a click (mutter, now and then, just after another
         program's windows went) is made once more, as a user would."""
         for attempt in (1, 2):
-            was_left, was_top, width, _ = self.outer_geometry(window)
+            was_left, was_top, _, _ = self.outer_geometry(window)
             if not self.serves("frame_clicks"):
                 self.run(["xdotool", "windowmove", "--sync", str(window), str(left), str(top)], check=False)
             else:
-                grip = (was_left + width // 2, was_top + self.frame_extents(window)[2] // 2)
+                grip = self.title_grip(window)
+                self._at_hands_pace()
                 self.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
                 for step in range(1, 6):
                     time.sleep(0.05)
@@ -490,6 +506,12 @@ class XSession:
             xlib.XSync(connection, 0)
             return True
         wait_for(free, timeout=3, what="the window manager to let go of the pointer after the drag")
+
+    def title_grip(self, window):
+        """Where a user takes the window to drag it, in screen coordinates:
+        the middle of its title bar."""
+        left, top, width, _ = self.outer_geometry(window)
+        return left + width // 2, top + self.frame_extents(window)[2] // 2
 
     def close_window(self, window):
         """Asks the window manager to close window, as a taskbar's or window
