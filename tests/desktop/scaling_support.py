@@ -11,7 +11,7 @@ edges. edges() turns the support's (left, top, width, height) into them.
 import math
 
 from designed import FACE
-from xsession import keep
+from pictures import keep
 
 
 def edges(rect):

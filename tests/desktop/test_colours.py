@@ -19,7 +19,7 @@ import designed
 from designed import ABOUT, BLACK, FACE, OPTIONS, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
 from processes import wait_for
 from quentro_desktop import OTHER_WINDOW, DesktopTestCase, needs
-from xsession import keep
+from pictures import keep
 
 QT6CT_SCHEMES = "/usr/share/qt6ct/colors"
 # The order qt6ct lists a scheme's colours in: QPalette's roles.

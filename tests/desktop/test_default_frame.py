@@ -10,7 +10,7 @@ import unittest
 from designed import ABOUT, BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
 from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase
-from xsession import keep
+from pictures import keep
 
 
 def edge(button):

@@ -4,7 +4,7 @@ import unittest
 from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, window
 from processes import DesktopError, wait_for
 from quentro_desktop import ABOVE, DesktopTestCase, needs, other_program
-from xsession import keep
+from pictures import keep
 
 # The hints' classic colour, and how long after one hint the next is
 # shown without the pause (Qt's default).

@@ -28,7 +28,7 @@ import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
 from processes import DesktopError, wait_for
 from quentro_desktop import ABOVE, HIDDEN, DesktopTestCase, read_time, tenths
-from xsession import keep
+from pictures import keep
 
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))

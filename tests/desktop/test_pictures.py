@@ -6,7 +6,7 @@ import unittest
 from designed import ABOUT, FACE, HIGHLIGHT, OPTIONS, SHADOW, bounds, read_xpm
 from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase
-from xsession import keep
+from pictures import keep
 
 
 class PicturesTest(DesktopTestCase):

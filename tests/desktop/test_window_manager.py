@@ -7,7 +7,7 @@ import unittest
 
 from designed import ABOUT, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS
 from quentro_desktop import ABOVE, DesktopTestCase, needs
-from xsession import keep
+from pictures import keep
 
 # The Motif hints' fields (functions, decorations) and their bits.
 MINIMIZE_FUNCTION, MAXIMIZE_FUNCTION, RESIZE_FUNCTION = 8, 16, 2

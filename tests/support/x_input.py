@@ -1,0 +1,203 @@
+"""What a session does as a user's hand and a desktop's taskbar do: the
+mouse, the keys, the clipboard, and the requests a taskbar or window
+list sends the window manager."""
+
+import ctypes
+import subprocess
+import time
+
+from processes import DesktopError, wait_for
+from x_library import ClientMessage
+
+# The least time between two presses of the mouse button on different
+# places: a hand takes longer to move the pointer. mutter 43 drops a click
+# on another window that comes within about a quarter of a second of the
+# one that activated a window (measured: lost at 0.14 s, taken at 0.29 s),
+# neither activating the window nor passing the press on.
+PRESS_PACE = 0.4
+
+
+class XInput:
+    """Part of XSession: input and window manager requests. Uses the
+    session's run(), spawn(), desktop and X connection."""
+
+    def _at_hands_pace(self):
+        """Waits until a hand could press the button again (PRESS_PACE)."""
+        time.sleep(max(0.0, self._last_press + PRESS_PACE - time.monotonic()))
+        self._last_press = time.monotonic()
+
+    def click(self, window, x, y, button=1):
+        """Clicks at client coordinates of window."""
+        self._at_hands_pace()
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button)])
+
+    def key(self, *keys):
+        """Presses keys in the focused window. Not with --window: a key that
+        closes the window it was sent to leaves xdotool's key release
+        nowhere to go, and the key repeats in the next window."""
+        self.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def restore(self, window):
+        """Restores the program whose taskbar entry is window, as a taskbar
+        does: asks the window manager to activate that window (which
+        brings the program's minimized windows back), and returns."""
+        self.run(["xdotool", "windowactivate", str(window)], check=False)
+
+    def activate(self, window):
+        """Activates window as a taskbar does, and waits until it is the
+        active one; asks again if the window manager let the request go
+        (xdotool's own --sync can wait for ever then)."""
+        for attempt in range(3):
+            self.run(["xdotool", "windowactivate", str(window)], check=False)
+            try:
+                # Active as the window manager says, and holding the keyboard
+                # focus: keys typed next go to it.
+                wait_for(lambda: self.active_window() == window and self.focused_window() == window, timeout=3,
+                         what=f"window {window} to be active")
+                return
+            except DesktopError:
+                if attempt == 2:
+                    raise
+
+    def click_until(self, window, x, y, done, what, again=None):
+        """Clicks at client coordinates of window and waits until done()
+        says the click did its work; clicks once more, as a user would,
+        where nothing changed (mutter lets a synthetic click go now and
+        then), after again() where given. Only for clicks whose missing
+        effect done() sees: a second click after a slow first one would
+        undo it."""
+        for attempt in (1, 2):
+            if attempt == 2 and again:
+                again()
+            self.click(window, x, y)
+            try:
+                return wait_for(done, timeout=3, what=what)
+            except DesktopError:
+                if attempt == 2:
+                    raise
+
+    def click_to_activate(self, window, x, y):
+        """Clicks a free spot of window, as a user brings a window forward,
+        and waits until the window manager has made it the active one."""
+        self.click_until(window, x, y, lambda: self.active_window() == window,
+                         f"window {window} to be active after a click")
+
+    def minimize(self, window):
+        """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
+        self.run(["xdotool", "windowminimize", str(window)], check=False)
+
+    def clipboard(self):
+        return self.run(["xclip", "-o", "-selection", "clipboard"], check=False)
+
+    def set_clipboard(self, text):
+        # xclip stays, in the foreground, to serve the selection; it ends
+        # when the next owner takes over or the session stops. (Not "-loops
+        # 1": a window manager that keeps the clipboard, as mutter does,
+        # reads it first, and xclip would be gone before the test reads.)
+        process = self.spawn(["xclip", "-i", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE)
+        process.stdin.write(text.encode())
+        process.stdin.close()
+        wait_for(lambda: self.clipboard() == text, what="the clipboard marker")
+
+    def click_close_box(self, window):
+        """Clicks the close box of window's frame until the window goes (a
+        second time, as a user would, where mutter took the first click
+        on a frame just shown for nothing); where the frame takes no
+        synthetic clicks, closes it as a window list does."""
+        if not self.serves("frame_clicks"):
+            self.close_window(window)
+            return
+        # The frame may come a moment after the window.
+        wait_for(lambda: self.frame_extents(window)[2], what="the window's frame")
+        for attempt in (1, 2):
+            left, top, width, _ = self.outer_geometry(window)
+            self._at_hands_pace()
+            self.run(["xdotool", "mousemove", str(left + width - self.desktop.close_box_inset),
+                      str(top + self.frame_extents(window)[2] // 2), "click", "1"])
+            try:
+                wait_for(lambda: not self.mapped(window), timeout=1.5, what="the window to close")
+                return
+            except DesktopError:
+                if attempt == 2:
+                    return
+
+    def drag(self, window, left, top):
+        """Drags window by its title bar until its outer corner is at
+        left, top; where the frame takes no synthetic clicks, moves it as a
+        window list would. Waits until it is there. A drag the window
+        manager took for a click (mutter, now and then, just after another
+        program's windows went) is made once more, as a user would."""
+        for attempt in (1, 2):
+            was_left, was_top, _, _ = self.outer_geometry(window)
+            if not self.serves("frame_clicks"):
+                self.run(["xdotool", "windowmove", "--sync", str(window), str(left), str(top)], check=False)
+            else:
+                grip = self.title_grip(window)
+                self._at_hands_pace()
+                self.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"])
+                for step in range(1, 6):
+                    time.sleep(0.05)
+                    self.run(["xdotool", "mousemove", str(grip[0] + (left - was_left) * step // 5),
+                              str(grip[1] + (top - was_top) * step // 5)])
+                self.run(["xdotool", "mouseup", "1"])
+                # The pointer, left where the drag ended, is no part of any
+                # window's picture.
+                self.run(["xdotool", "mousemove", "0", "0"])
+                self._wait_pointer_let_go()
+            try:
+                wait_for(lambda: self.outer_geometry(window)[:2] == (left, top), timeout=3,
+                         what=f"the drag from {was_left},{was_top} to {left},{top}")
+                return
+            except DesktopError:
+                if attempt == 2 or self.outer_geometry(window)[:2] != (was_left, was_top):
+                    raise
+
+    def _wait_pointer_let_go(self):
+        """Until no program holds the pointer grabbed. mutter 48 keeps the
+        grab of a move for a few milliseconds after the button came up,
+        and the press of a click that comes meanwhile is its, not the
+        window's: a user's next click never comes that soon."""
+        self._connect()
+        xlib, connection = self._xlib, self._connection
+        root = xlib.XDefaultRootWindow(connection)
+
+        def free():
+            grab_success, asynchronous, current_time = 0, 1, 0
+            grabbed = xlib.XGrabPointer(connection, root, 0, 0, asynchronous, asynchronous, 0, 0, current_time)
+            if grabbed != grab_success:
+                return False
+            xlib.XUngrabPointer(connection, current_time)
+            xlib.XSync(connection, 0)
+            return True
+        wait_for(free, timeout=3, what="the window manager to let go of the pointer after the drag")
+
+    def title_grip(self, window):
+        """Where a user takes the window to drag it, in screen coordinates:
+        the middle of its title bar."""
+        left, top, width, _ = self.outer_geometry(window)
+        return left + width // 2, top + self.frame_extents(window)[2] // 2
+
+    def close_window(self, window):
+        """Asks the window manager to close window, as a taskbar's or window
+        list's Close does (_NET_CLOSE_WINDOW)."""
+        self._send_to_root(window, b"_NET_CLOSE_WINDOW", [0, 2])  # 2: from a pager or taskbar
+
+    def keep_above(self, window, above):
+        """Sets or clears "Always on top" ("Keep above") as the window
+        manager's own window menu does, unknown to the program
+        (_NET_WM_STATE_ABOVE, asked for as by a pager)."""
+        self._connect()
+        state = self._xlib.XInternAtom(self._connection, b"_NET_WM_STATE_ABOVE", 0)
+        self._send_to_root(window, b"_NET_WM_STATE", [1 if above else 0, state, 0, 2])  # 1 add, 0 remove
+
+    def _send_to_root(self, window, message_type, data):
+        self._connect()
+        xlib, connection = self._xlib, self._connection
+        message = ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
+                                 message_type=xlib.XInternAtom(connection, message_type, 0))
+        for i, value in enumerate(data):
+            message.data[i] = value
+        substructure_notify_and_redirect = (1 << 19) | (1 << 20)
+        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, substructure_notify_and_redirect,
+                        ctypes.byref(message))
+        xlib.XFlush(connection)

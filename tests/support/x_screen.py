@@ -1,0 +1,73 @@
+"""What a session reads of the screen's pixels, straight from the X server,
+as a screenshot does."""
+
+import ctypes
+
+from pictures import Picture
+from processes import DesktopError, wait_still
+
+
+class XScreen:
+    """Part of XSession: the screen's pixels. Uses the session's desktop,
+    size and X connection."""
+
+    def grab(self, left=0, top=0, width=None, height=None):
+        """A rectangle of the screen now (all of it by default), read
+        straight from the server."""
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        self._connect()
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self._xlib.XGetImage(self._connection, self._xlib.XDefaultRootWindow(self._connection), left, top,
+                                     width, height, all_planes, z_pixmap)
+        if not image:
+            raise DesktopError(f"the screen has no {width}x{height} rectangle at {left},{top}")
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32 or info.byte_order != 0:
+                raise DesktopError(f"unexpected screen format: {info.bits_per_pixel} bits, order {info.byte_order}")
+            stride = info.bytes_per_line
+            raw = ctypes.string_at(info.data, stride * info.height)
+        finally:
+            self._xlib.XDestroyImage(image)
+        # Each pixel: blue, green, red, unused.
+        pixels = b"".join(raw[row * stride:row * stride + width * 4] for row in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        return Picture(left, top, width, height, bytes(rgb))
+
+    def grab_window(self, window, frame=False):
+        """The window's client area (with its frame where asked) as the
+        screen shows it."""
+        self._redamage(window)
+        x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
+        return self.grab(x, y, width, height)
+
+    def still_window(self, window, frame=False, timeout=15):
+        """The window once the screen shows it still (wait_still)."""
+        return wait_still(lambda: self.grab_window(window, frame), "the window to stop changing", timeout,
+                          key=lambda picture: picture.rgb)
+
+    def client_pixels(self, window, screen=None):
+        """The client area of window as raw RGB bytes, row by row, cut from
+        screen (a grab that holds it) or from a fresh grab."""
+        if not screen:
+            self._redamage(window)
+        x, y, width, height = self.client_geometry(window)
+        return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
+
+    def _redamage(self, window):
+        """Where the desktop misses repaints (see the table), tells its
+        compositor that all of window changed, so that the next frame it
+        shows holds what the program last drew. Copying the window onto
+        itself changes none of its pixels: whatever the program failed to
+        draw stays undrawn."""
+        if not self.desktop.misses_repaints:
+            return
+        _, _, width, height = self.client_geometry(window)
+        self._connect()
+        context = self._xlib.XCreateGC(self._connection, window, 0, None)
+        self._xlib.XSetGraphicsExposures(self._connection, context, 0)
+        self._xlib.XCopyArea(self._connection, window, window, context, 0, 0, width, height, 0, 0)
+        self._xlib.XFreeGC(self._connection, context)
+        self._xlib.XSync(self._connection, 0)
