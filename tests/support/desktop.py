@@ -1,8 +1,8 @@
 """A desktop of the table, started headless on a display of its own: the
-machinery every kind of desktop shares (its runtime folder, session bus,
-settings, processes, and the waits for its window manager). The kinds
-are in x11_desktops, session_desktops and wayland_desktops; the table,
-in desktops.
+machinery every kind of desktop shares (its runtime folder, processes,
+and the waits for its window manager; its session bus and settings in
+desktop_bus). The kinds are in x11_desktops, session_desktops and
+wayland_desktops; the table, in desktops.
 
 Each start gets its own runtime folder (XDG_RUNTIME_DIR, mode 0700), its
 own session bus, and folders of its own for the desktop's settings, so
@@ -25,6 +25,7 @@ import time
 import unittest
 
 from checks import CHECKS, RELEASE
+from desktop_bus import DesktopBus
 from processes import DesktopError, end_processes, processes_carrying, read_text, wait_for, where_threads_wait
 from x_displays import display_files, ensure_x11_sockets_folder, forget_dead_displays
 
@@ -39,7 +40,7 @@ NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_A
                  "AT_SPI_BUS_ADDRESS")
 
 
-class Desktop:
+class Desktop(DesktopBus):
     """One entry of the table; a fresh copy (named()) is started once."""
 
     # "x11": a window manager on Xvfb; "wayland": a compositor whose
@@ -208,66 +209,6 @@ class Desktop:
         """Where the threads of this start's processes wait: for the same
         message, where a window manager that hangs explains it."""
         return "; ".join(f"{label}: {where_threads_wait(process.pid)}" for label, process in self._groups)
-
-    def start_bus(self, label="dbus", services=True, kind="session"):
-        """A session bus of this desktop's, stopped with it; returns its
-        address and the path of its socket. Services it starts on demand
-        (xfconfd, kglobalaccel, the accessibility bus) get the bus's
-        environment, not their caller's: it must already hold DISPLAY, or
-        be told it. Without services it starts none: a bus that a program
-        may use, but that cannot start anything on its behalf; such a bus
-        may also stand for the system's (kind "system")."""
-        read_end, write_end = os.pipe()
-        # Its socket in the runtime folder, which goes with the desktop, but
-        # not under the name "bus", which libdbus would find by itself: a
-        # program is given this bus only where a test means it to.
-        socket = os.path.join(self.runtime, f"{label}-socket")
-        if services:
-            argv = ["dbus-daemon", "--session", f"--address=unix:path={socket}"]
-        else:
-            config = os.path.join(self.runtime, f"{label}.conf")
-            with open(config, "w") as file:
-                file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
-                           ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
-                           f"<busconfig><type>{kind}</type><listen>unix:path={socket}</listen>"
-                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-                           "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                           "</busconfig>\n")
-            argv = ["dbus-daemon", f"--config-file={config}"]
-        env = dict(self._desktop_env, **self.env)
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self._spawn(label, argv + ["--nofork", f"--print-address={write_end}"], env, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            address = pipe.readline().strip()
-        if not address:
-            raise DesktopError(f"the session bus did not start: {self.log(label)}")
-        return address, socket
-
-    def _apply_settings(self):
-        """The desktop's GSettings, in this start's own dconf database,
-        through its session bus."""
-        for schema, key, value in self.settings:
-            self.set_setting(schema, key, value)
-
-    def set_setting(self, schema, key, value):
-        """Changes one of the desktop's GSettings, as its settings panel
-        does; value None sets the key back to its default."""
-        argv = ["gsettings", "reset", schema, key] if value is None else ["gsettings", "set", schema, key, value]
-        done = self._x(argv, timeout=20)
-        if done.returncode:
-            raise DesktopError(f"{' '.join(argv)} failed: {done.stderr}")
-
-    def start_service(self, label, argv):
-        """Starts one of the desktop's own daemons (a settings daemon), with
-        the desktop's settings folders and bus; it ends with the desktop."""
-        return self._spawn(label, argv, dict(self._desktop_env, **self.env))
-
-    def bus_name_owned(self, name):
-        """Whether a service on the desktop's session bus holds name."""
-        done = self._x(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name])
-        return done.stdout.strip() == "(true,)"
 
     def _x(self, argv, timeout=5):
         env = dict(self._desktop_env, **self.env)
