@@ -7,6 +7,7 @@ import unittest
 
 from designed import OPTIONS, START_STOP
 from desktop import NOT_INHERITED
+from processes import DesktopError
 from quentro_desktop import PROGRAM, DesktopTestCase, allow_core_dumps, needs
 from x_displays import X11_SOCKETS
 from xsession import XSession
@@ -58,8 +59,8 @@ class EndingTest(DesktopTestCase):
                 session.end_session(number)
                 try:
                     code = app.end()
-                except subprocess.TimeoutExpired:
-                    code = "still running after 20 s"
+                except DesktopError as error:
+                    code = str(error)
                 self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
                 self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 

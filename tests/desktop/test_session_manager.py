@@ -15,13 +15,12 @@ import os
 import re
 import shutil
 import signal
-import subprocess
 import tempfile
 import unittest
 
 from designed import ABOUT, OPTIONS, START_STOP
 import desktops
-from processes import wait_for
+from processes import DesktopError, wait_for
 from quentro_desktop import HIDDEN, DesktopTestCase, allow_core_dumps
 from test_persistence import Findings, TracedQuentro, read_trace
 from xsession import XSession
@@ -84,8 +83,8 @@ class SessionManagerTest(DesktopTestCase):
                 x.desktop.log_out(save=saving)
                 try:
                     code = app.end()
-                except subprocess.TimeoutExpired:
-                    code = "still running after 20 s"
+                except DesktopError as error:
+                    code = str(error)
                 self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
                 x.desktop.session_manager().wait(timeout=20)
                 heard = x.desktop.heard_from("quentro")

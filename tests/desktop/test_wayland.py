@@ -4,11 +4,10 @@ through XWayland when there is an X server, natively when there is none."""
 import os
 import re
 import signal
-import subprocess
 import time
 import unittest
 
-from processes import wait_for
+from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase
 from xsession import XSession
 
@@ -44,8 +43,8 @@ class WaylandTest(DesktopTestCase):
         session.end_session(signal.SIGKILL)
         try:
             code = app.end(timeout=10)
-        except subprocess.TimeoutExpired:
-            code = "still running after 10 s"
+        except DesktopError as error:
+            code = str(error)
         said = [line for line in app.said().splitlines(keepends=True) if not re.match(r"\[\s*\d+\.\d+\]", line)]
         self.assertEqual(code, 0, f"it said: {''.join(said)[-2000:]}")
 

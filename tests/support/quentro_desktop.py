@@ -6,6 +6,7 @@ report 96 dpi, so they are the places on the screen too.
 
 import os
 import resource
+import subprocess
 import time
 import unittest
 
@@ -169,8 +170,12 @@ class Quentro:
     def end(self, timeout=20):
         """Waits for the program to end; its exit code. The wait is long:
         a sanitizer build checks its whole heap for leaks on the way out,
-        which on a busy machine takes seconds."""
-        return self.process.wait(timeout=timeout)
+        which on a busy machine takes seconds. One that does not end in
+        time says where it is."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"the program did not end within {timeout} s; {self.state()}") from None
 
     def close(self):
         if self.process.poll() is None:
