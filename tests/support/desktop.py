@@ -151,8 +151,20 @@ class Desktop(DesktopBus):
             except BaseException:
                 self.stop(check=False)
                 raise
+        self._first_key()
         self.start_seconds = time.monotonic() - began
         return dict(self.env)
+
+    def _first_key(self):
+        """Presses and lets go of Shift, which nothing takes. The first key
+        xdotool sends on a fresh X server switches the server's keyboard to
+        the XTEST device, and now and then the window manager's grab misses
+        that one press: Alt+F4 as the session's first key reached the
+        program instead of openbox in 1 start of 12 (sanitizer build, busy
+        machine), and never once the session had seen a key. A user's
+        keyboard switches no devices."""
+        if "DISPLAY" in self.env:
+            self._x(["xdotool", "key", "shift"])
 
     def _prepare(self, scratch, attempt):
         self.runtime = os.path.join(scratch, f"{self.name}-runtime-{attempt}")
