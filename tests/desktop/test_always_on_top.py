@@ -17,7 +17,9 @@ class AlwaysOnTopTest(DesktopTestCase):
 
     def configure(self, tick, leave=CONFIGURE_OK):
         app = self.app
-        app.click(app.main, OPTIONS)
+        # mutter now and then lets a synthetic click go, as the key suite
+        # found: a user whose click opened nothing clicks again.
+        self.x.click_until(app.main, *OPTIONS, lambda: app.window("Configure"), "Configure to open")
         dialog = app.wait_window("Configure")
         if tick:
             app.click(dialog, ALWAYS_ON_TOP)
