@@ -13,13 +13,21 @@ class AlwaysOnTopTest(DesktopTestCase):
         # Another program's window, a little larger than ours and over it.
         self.other_process, self.other = other_program(self.x, 180, 100, 300, 200)
         self.addCleanup(self.other_process.terminate)
-        self.x.activate(self.app.main)
+        self.bring_forward(self.app.main)
+
+    def bring_forward(self, window):
+        """Activates window as a taskbar does, and waits until it is also
+        over the other program's window where the options button is, as a
+        user sees it come forward before clicking it: mutter 48 calls it
+        active, and lists it on top, a moment before the X server has it
+        there, and a click meanwhile lands on the other window."""
+        self.x.activate(window)
+        self.assertEventually(lambda: self.x.reaches(window, *OPTIONS),
+                              "the window to come forward")
 
     def configure(self, tick, leave=CONFIGURE_OK):
         app = self.app
-        # mutter now and then lets a synthetic click go, as the key suite
-        # found: a user whose click opened nothing clicks again.
-        self.x.click_until(app.main, *OPTIONS, lambda: app.window("Configure"), "Configure to open")
+        app.click(app.main, OPTIONS)
         dialog = app.wait_window("Configure")
         if tick:
             app.click(dialog, ALWAYS_ON_TOP)
@@ -77,7 +85,7 @@ class AlwaysOnTopTest(DesktopTestCase):
                 self.x.activate(self.other)
                 self.assertEventually(lambda: self.is_above_other(main) == ticked,
                                       "the other program's window to stack as the box says")
-                self.x.activate(main)
+                self.bring_forward(main)
 
     def test_an_ok_after_a_visit_to_the_about_box_leaves_the_main_window_active(self):
         # Configure, the About box over it, a click back into Configure: the

@@ -3,6 +3,7 @@ mouse, the keys, the clipboard, and the requests a taskbar or window
 list sends the window manager."""
 
 import ctypes
+import re
 import subprocess
 import time
 
@@ -30,6 +31,23 @@ class XInput:
         """Clicks at client coordinates of window."""
         self._at_hands_pace()
         self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button)])
+
+    def reaches(self, window, x, y):
+        """Whether a click at client coordinates (x, y) of window reaches
+        window: what the X server has under the pointer there, moved
+        there. xdotool names the client window, or under openbox its frame,
+        the top-level window the client was put into."""
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y)])
+        under = int(re.search(r"window:(\d+)", self.run(["xdotool", "getmouselocation"])).group(1))
+        if under == window:
+            return True
+        top = window
+        while True:
+            tree = self.run(["xwininfo", "-tree", "-id", str(top)])
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1), 16)
+            if re.search(r"Parent window id: 0x[0-9a-f]+ \(the root window\)", tree):
+                return under == top
+            top = parent
 
     def key(self, *keys):
         """Presses keys in the focused window. Not with --window: a key that
