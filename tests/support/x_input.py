@@ -1,14 +1,11 @@
-"""What a session does as a user's hand and a desktop's taskbar do: the
-mouse, the keys, the clipboard, and the requests a taskbar or window
-list sends the window manager."""
+"""What a session does as a user's hand does: the mouse, the keys and the
+clipboard."""
 
-import ctypes
 import re
 import subprocess
 import time
 
 from processes import DesktopError, wait_for
-from x_library import ClientMessage
 
 # The least time between two presses of the mouse button on different
 # places: a hand takes longer to move the pointer. mutter 43 drops a click
@@ -19,8 +16,9 @@ PRESS_PACE = 0.4
 
 
 class XInput:
-    """Part of XSession: input and window manager requests. Uses the
-    session's run(), spawn(), desktop and X connection."""
+    """Part of XSession: input. Uses the session's run(), spawn(), desktop
+    and X connection, and closes a window as a window list does where the
+    frame takes no clicks (XRequests)."""
 
     def _at_hands_pace(self):
         """Waits until a hand could press the button again (PRESS_PACE)."""
@@ -55,28 +53,6 @@ class XInput:
         nowhere to go, and the key repeats in the next window."""
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
-    def restore(self, window):
-        """Restores the program whose taskbar entry is window, as a taskbar
-        does: asks the window manager to activate that window (which
-        brings the program's minimized windows back), and returns."""
-        self.run(["xdotool", "windowactivate", str(window)], check=False)
-
-    def activate(self, window):
-        """Activates window as a taskbar does, and waits until it is the
-        active one; asks again if the window manager let the request go
-        (xdotool's own --sync can wait for ever then)."""
-        for attempt in range(3):
-            self.run(["xdotool", "windowactivate", str(window)], check=False)
-            try:
-                # Active as the window manager says, and holding the keyboard
-                # focus: keys typed next go to it.
-                wait_for(lambda: self.active_window() == window and self.focused_window() == window, timeout=3,
-                         what=f"window {window} to be active")
-                return
-            except DesktopError:
-                if attempt == 2:
-                    raise
-
     def click_until(self, window, x, y, done, what, again=None):
         """Clicks at client coordinates of window and waits until done()
         says the click did its work; clicks once more, as a user would,
@@ -99,10 +75,6 @@ class XInput:
         and waits until the window manager has made it the active one."""
         self.click_until(window, x, y, lambda: self.active_window() == window,
                          f"window {window} to be active after a click")
-
-    def minimize(self, window):
-        """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
-        self.run(["xdotool", "windowminimize", str(window)], check=False)
 
     def clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False)
@@ -194,28 +166,3 @@ class XInput:
         the middle of its title bar."""
         left, top, width, _ = self.outer_geometry(window)
         return left + width // 2, top + self.frame_extents(window)[2] // 2
-
-    def close_window(self, window):
-        """Asks the window manager to close window, as a taskbar's or window
-        list's Close does (_NET_CLOSE_WINDOW)."""
-        self._send_to_root(window, b"_NET_CLOSE_WINDOW", [0, 2])  # 2: from a pager or taskbar
-
-    def keep_above(self, window, above):
-        """Sets or clears "Always on top" ("Keep above") as the window
-        manager's own window menu does, unknown to the program
-        (_NET_WM_STATE_ABOVE, asked for as by a pager)."""
-        self._connect()
-        state = self._xlib.XInternAtom(self._connection, b"_NET_WM_STATE_ABOVE", 0)
-        self._send_to_root(window, b"_NET_WM_STATE", [1 if above else 0, state, 0, 2])  # 1 add, 0 remove
-
-    def _send_to_root(self, window, message_type, data):
-        self._connect()
-        xlib, connection = self._xlib, self._connection
-        message = ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
-                                 message_type=xlib.XInternAtom(connection, message_type, 0))
-        for i, value in enumerate(data):
-            message.data[i] = value
-        substructure_notify_and_redirect = (1 << 19) | (1 << 20)
-        xlib.XSendEvent(connection, xlib.XDefaultRootWindow(connection), 0, substructure_notify_and_redirect,
-                        ctypes.byref(message))
-        xlib.XFlush(connection)

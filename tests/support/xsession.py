@@ -3,8 +3,9 @@
 XSession starts one desktop (desktops.under_test() unless told another),
 starts programs on it and stops every process it started. What it reads
 and does there is in the parts it is made of: the windows (x_windows),
-input (x_input) and the screen's pixels (x_screen), each through what a
-user's desktop offers, nothing that looks inside the program.
+input (x_input), the requests a desktop's own controls send the window
+manager (x_requests) and the screen's pixels (x_screen), each through
+what a user's desktop offers, nothing that looks inside the program.
 """
 
 import os
@@ -18,11 +19,12 @@ import desktops
 from processes import DesktopError
 import x_library
 from x_input import XInput
+from x_requests import XRequests
 from x_screen import XScreen
 from x_windows import XWindows
 
 
-class XSession(XWindows, XInput, XScreen):
+class XSession(XWindows, XInput, XRequests, XScreen):
     """A desktop on a display of its own; a context manager."""
 
     def __init__(self, width=1024, height=768, window_manager_keys=True, desktop=None, x11=True):
