@@ -1,8 +1,9 @@
 """What a session asks of the window manager as a desktop's own controls
-ask it: a taskbar's minimize, restore, activation and Close, and the
-window menu's keep above. Each is the client message (or the xdotool call
-sending it) that those controls send, from a pager or taskbar (source 2),
-unknown to the program."""
+ask it: a taskbar's minimize, restore, activation and Close, the "Show
+desktop" button, a pager's workspaces, and the window menu's shading,
+keep above and below and "on all workspaces". Each is the client message
+(or the xdotool call sending it) that those controls send, from a pager
+or taskbar (source 2), unknown to the program."""
 
 import ctypes
 
@@ -54,9 +55,53 @@ class XRequests:
         """Sets or clears "Always on top" ("Keep above") as the window
         manager's own window menu does, unknown to the program
         (_NET_WM_STATE_ABOVE)."""
+        self.set_window_state(window, "ABOVE", above)
+
+    def keep_below(self, window, below):
+        """Sets or clears the window menu's "Always below" ("Keep below")
+        (_NET_WM_STATE_BELOW)."""
+        self.set_window_state(window, "BELOW", below)
+
+    def shade(self, window, shaded):
+        """Rolls the window up to its title bar, or down again, as the
+        window menu's Shade does (_NET_WM_STATE_SHADED)."""
+        self.set_window_state(window, "SHADED", shaded)
+
+    def set_window_state(self, window, state, on):
+        self._send_to_root(window, b"_NET_WM_STATE", [ADD if on else REMOVE, self._atom(f"_NET_WM_STATE_{state}"),
+                                                       0, FROM_PAGER])
+
+    def show_desktop(self, on):
+        """Turns "Show desktop" on or off, as the desktop's button does
+        (_NET_SHOWING_DESKTOP)."""
+        self._send_to_root(self._root(), b"_NET_SHOWING_DESKTOP", [1 if on else 0])
+
+    def set_workspace_count(self, count):
+        """Asks for that many workspaces, as a pager's settings do
+        (_NET_NUMBER_OF_DESKTOPS), and waits until there are."""
+        self._send_to_root(self._root(), b"_NET_NUMBER_OF_DESKTOPS", [count])
+        wait_for(lambda: self.workspace_count() == count, what=f"{count} workspaces")
+
+    def switch_workspace(self, number):
+        """Switches to workspace number (from 0), as a pager does
+        (_NET_CURRENT_DESKTOP), and waits until the desktop says so."""
+        self._send_to_root(self._root(), b"_NET_CURRENT_DESKTOP", [number, 0])
+        wait_for(lambda: self.current_workspace() == number, what=f"workspace {number} to be the current one")
+
+    def send_to_workspace(self, window, number):
+        """Puts window on workspace number, or on every workspace with
+        x_windows.ALL_WORKSPACES, as the window menu's "Move to workspace" and
+        "Always on visible workspace" do (_NET_WM_DESKTOP); the desktop
+        stays where it is."""
+        self._send_to_root(window, b"_NET_WM_DESKTOP", [number, FROM_PAGER])
+
+    def _atom(self, name):
         self._connect()
-        state = self._xlib.XInternAtom(self._connection, b"_NET_WM_STATE_ABOVE", 0)
-        self._send_to_root(window, b"_NET_WM_STATE", [ADD if above else REMOVE, state, 0, FROM_PAGER])
+        return self._xlib.XInternAtom(self._connection, name.encode(), 0)
+
+    def _root(self):
+        self._connect()
+        return self._xlib.XDefaultRootWindow(self._connection)
 
     def _send_to_root(self, window, message_type, data):
         self._connect()

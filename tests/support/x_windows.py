@@ -7,6 +7,9 @@ import time
 
 from processes import DesktopError, wait_for
 
+# _NET_WM_DESKTOP of a window on every workspace.
+ALL_WORKSPACES = 0xFFFFFFFF
+
 
 class XWindows:
     """Part of XSession: its windows as the desktop shows them. Uses the
@@ -28,10 +31,27 @@ class XWindows:
         return [int(w) for w in self.run(argv, check=False).split()]
 
     def shown_windows(self, pid):
-        """The windows of process pid the screen shows: mapped and not
+        """The windows of process pid the screen shows whole: mapped, not
         minimized (mutter keeps a minimized window mapped, and only marks
-        it hidden)."""
-        return [w for w in self.visible_windows(pid=pid) if "_NET_WM_STATE_HIDDEN" not in self.net_wm_state(w)]
+        it hidden), not rolled up to their title bars and on the current
+        workspace (KWin on Wayland keeps the X windows of other workspaces
+        mapped)."""
+        current = self.current_workspace()
+        shown = []
+        for window in self.visible_windows(pid=pid):
+            states, workspace = self.states_and_workspace(window)
+            if ({"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SHADED"} & states or
+                    workspace not in (None, current, ALL_WORKSPACES)):
+                continue
+            shown.append(window)
+        return shown
+
+    def states_and_workspace(self, window):
+        """The window's _NET_WM_STATE and its _NET_WM_DESKTOP (see
+        workspace_of), read at once."""
+        said = self.run(["xprop", "-id", str(window), "_NET_WM_STATE", "_NET_WM_DESKTOP"], check=False)
+        workspace = re.search(r"_NET_WM_DESKTOP\(CARDINAL\) = (\d+)", said)
+        return set(re.findall(r"_NET_WM_STATE_\w+", said)), int(workspace.group(1)) if workspace else None
 
     def on_screen(self, window):
         """Whether the window manager shows window, in its normal state
@@ -40,6 +60,12 @@ class XWindows:
         takes every click, until its frame is drawn."""
         said = self.run(["xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE"], check=False)
         return "window state: Normal" in said and "_NET_WM_STATE_HIDDEN" not in said
+
+    def iconic(self, window):
+        """Whether the window manager keeps the window iconic (ICCCM's
+        WM_STATE), for whatever reason: minimized, rolled up, on another
+        workspace or hidden while the desktop is shown."""
+        return "window state: Iconic" in self.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
 
     def ready(self, window):
         """Returns window once a user could act on it: on a desktop that
@@ -131,3 +157,27 @@ class XWindows:
         x, y, w, h = self.client_geometry(window)
         left, right, top, bottom = self.frame_extents(window)
         return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def _root_cardinal(self, name):
+        value = self.run(["xprop", "-root", name], check=False)
+        found = re.search(r"= (\d+)", value)
+        return int(found.group(1)) if found else None
+
+    def workspace_count(self):
+        return self._root_cardinal("_NET_NUMBER_OF_DESKTOPS")
+
+    def current_workspace(self):
+        """The current workspace (from 0); the first where the window
+        manager names none (mutter on Wayland does not until the first
+        switch)."""
+        return self._root_cardinal("_NET_CURRENT_DESKTOP") or 0
+
+    def showing_desktop(self):
+        """Whether the desktop says it is showing the desktop."""
+        return bool(self._root_cardinal("_NET_SHOWING_DESKTOP"))
+
+    def workspace_of(self, window):
+        """The workspace the window is on (from 0), ALL_WORKSPACES where it
+        is on every one, or None where the window manager says nothing."""
+        value = self.prop(window, "_NET_WM_DESKTOP")
+        return int(value) if value and value.isdigit() else None
