@@ -123,35 +123,55 @@ void TApplication::FormHiding(TForm* form) {
   else activeForm_ = nullptr;
 }
 
-void TApplication::FormMinimizedChanged(TForm* form, bool minimized) {
+void TApplication::FormShowingChanged(TForm* form, TWindowShowing showing) {
   if (form != mainForm_) {
-    // A dialog has no taskbar entry to come back by: where the windowing
-    // system minimizes one on its own, the program goes as a whole.
-    if (minimized && mainForm_ && !minimized_) mainForm_->NativeWindow().Minimize();
-    return;
-  }
-  if (minimized == minimized_) return;
-  minimized_ = minimized;
-  if (minimized) {
-    comingBack_.clear();
-    for (TForm* dialog : forms_) {
-      if (dialog == mainForm_ || !dialog->Visible()) continue;
-      hiddenByMinimizing_.push_back(dialog);
-      dialog->NativeWindow().Hide();
+    // The program is minimized and comes back as a whole, with its main
+    // window, as from its taskbar entry. A dialog has no entry to come back
+    // by, and asks for no minimizing: where a window manager minimizes one
+    // alone anyway (openbox offers it on every window, and minimizes the
+    // others when "Show desktop" is left for one window), it is shown
+    // again, and the window that was active stays so (openbox activates
+    // every window it shows again).
+    if (showing == TWindowShowing::Minimized && mainShowing_ == TWindowShowing::Normal && form->Visible()) {
+      if (comingBack_.empty()) takesActivationBack_ = activeForm_ != form ? activeForm_ : mainForm_;
+      if (std::find(comingBack_.begin(), comingBack_.end(), form) == comingBack_.end()) comingBack_.push_back(form);
+      ShowAgain(form);
     }
     return;
   }
-  // The main window, which the taskbar brought back, keeps the activation
-  // once the dialogs are on the screen again, whatever the window manager
-  // makes of them: some give every window they show the activation.
-  comingBack_ = std::exchange(hiddenByMinimizing_, {});
+  if (showing == mainShowing_) return;
+  const TWindowShowing before = std::exchange(mainShowing_, showing);
+  if (showing != TWindowShowing::Normal) {
+    // The dialogs go with the main window, minimized or hidden while the
+    // desktop is shown (a desktop may leave a window without a taskbar
+    // entry on the screen then, as xfwm4 does).
+    if (before == TWindowShowing::Normal) HideWithMainForm();
+    return;
+  }
+  // The main window, which the taskbar or the desktop brought back, keeps
+  // the activation once the dialogs are on the screen again, whatever the
+  // window manager makes of them: some give every window they show the
+  // activation.
+  comingBack_ = std::exchange(hiddenWithMainForm_, {});
+  takesActivationBack_ = mainForm_;
   if (comingBack_.empty()) {
     ActivateAfterRestoring();
     return;
   }
   // A copy: a backend may say at once that a window is on the screen.
-  for (TForm* dialog : std::vector<TForm*>(comingBack_)) dialog->NativeWindow().ShowInactive();
+  for (TForm* dialog : std::vector<TForm*>(comingBack_)) ShowAgain(dialog);
 }
+
+void TApplication::HideWithMainForm() {
+  comingBack_.clear();
+  for (TForm* dialog : forms_) {
+    if (dialog == mainForm_ || !dialog->Visible()) continue;
+    hiddenWithMainForm_.push_back(dialog);
+    dialog->NativeWindow().Hide();
+  }
+}
+
+void TApplication::ShowAgain(TForm* dialog) { dialog->NativeWindow().ShowInactive(); }
 
 void TApplication::FormShownOnScreen(TForm* form) {
   const auto back = std::find(comingBack_.begin(), comingBack_.end(), form);
@@ -161,7 +181,8 @@ void TApplication::FormShownOnScreen(TForm* form) {
 }
 
 void TApplication::ActivateAfterRestoring() {
-  if (mainForm_ && mainForm_->Visible()) mainForm_->NativeWindow().BringToFrontAndActivate();
+  TForm* form = std::exchange(takesActivationBack_, nullptr);
+  if (form && form->Visible()) form->NativeWindow().BringToFrontAndActivate();
 }
 
 void TApplication::Finish() {
@@ -175,9 +196,10 @@ void TApplication::Finish() {
   activeForm_ = nullptr;
   started_ = false;
   terminated_ = false;
-  minimized_ = false;
-  hiddenByMinimizing_.clear();
+  mainShowing_ = TWindowShowing::Normal;
+  hiddenWithMainForm_.clear();
   comingBack_.clear();
+  takesActivationBack_ = nullptr;
 }
 
 namespace {

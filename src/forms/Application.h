@@ -20,8 +20,10 @@ class TForm;
 // It also keeps the program's activation: which form is the program's
 // active one (OnActivate fires only when that changes), and which form takes
 // over when the active one hides (one that is not top-most, if there is one).
-// And it minimizes the program as a whole: the open dialogs go with the
-// main form and come back with it, the main form active.
+// And it keeps the program one thing on the desktop: minimized as a whole,
+// or hidden while the desktop is shown, the open dialogs going with the
+// main form and coming back with it, the main form active, and never a
+// dialog minimized alone.
 class TApplication : public TComponent {
 public:
   TApplication();
@@ -63,7 +65,7 @@ public:
   // Bookkeeping called by the forms.
   void FormActivated(TForm* form);
   void FormHiding(TForm* form);
-  void FormMinimizedChanged(TForm* form, bool minimized);
+  void FormShowingChanged(TForm* form, TWindowShowing showing);
   void FormShownOnScreen(TForm* form);
 
   // The exit procedure: hide all, hints off, free the forms last-created
@@ -74,6 +76,8 @@ private:
   void StartPlatform();
   void Adopt(TForm* form);
   void ActivateAfterRestoring();
+  void HideWithMainForm();
+  void ShowAgain(TForm* dialog);
   void UpdateTaskbarEntry();
 
   std::string title_;
@@ -83,9 +87,10 @@ private:
   std::vector<TForm*> recent_;    // most recently active first
   bool started_ = false;
   bool terminated_ = false;
-  bool minimized_ = false;
-  std::vector<TForm*> hiddenByMinimizing_;
+  TWindowShowing mainShowing_ = TWindowShowing::Normal;
+  std::vector<TForm*> hiddenWithMainForm_;
   std::vector<TForm*> comingBack_;  // shown again, not yet on the screen
+  TForm* takesActivationBack_ = nullptr;  // once they are
 };
 
 extern TApplication* const Application;

@@ -185,8 +185,8 @@ void TForm::NativeCloseRequested() {
   });
 }
 
-void TForm::NativeMinimizedChanged(bool minimized) {
-  Application->Guard([&] { Application->FormMinimizedChanged(this, minimized); });
+void TForm::NativeShowingChanged(TWindowShowing showing) {
+  Application->Guard([&] { Application->FormShowingChanged(this, showing); });
 }
 
 void TForm::NativeShownOnScreen() {

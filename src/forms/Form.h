@@ -81,7 +81,7 @@ protected:
   void NativeFocusChanged() override;
   void NativeFocusWanted() override;
   void NativeFrameKnown() override;
-  void NativeMinimizedChanged(bool minimized) override;
+  void NativeShowingChanged(TWindowShowing showing) override;
   void NativeShownOnScreen() override;
 
 private:

@@ -44,6 +44,19 @@ enum class TShowCommand { Normal, Maximized, MinimizedWithoutActivation };
 
 enum class TControlKind { Edit, Button, SpeedButton, CheckBox, Panel, Image, Label };
 
+// How the windowing system shows a window that the program shows.
+enum class TWindowShowing {
+  // On the screen: rolled up to its title bar, or on another workspace,
+  // included.
+  Normal,
+  // Minimized, as a taskbar, the window's frame or its window menu
+  // minimizes it.
+  Minimized,
+  // Hidden while the desktop is shown in its place (a desktop's "Show
+  // desktop"), until the desktop shows the windows again.
+  DesktopShown,
+};
+
 enum class TWindowFrame {
   Single,  // caption bar with the icon and a close box, thin fixed border
   Dialog,  // caption bar with only a close box, dialog border, no icon
@@ -65,9 +78,10 @@ public:
   // The frame the window manager put around the window became known after
   // it was shown, so the window's outer size may differ from the estimate.
   virtual void NativeFrameKnown() = 0;
-  // The window was minimized, or brought back from it, by the windowing
-  // system: a taskbar, the window's frame or its window menu.
-  virtual void NativeMinimizedChanged(bool minimized) = 0;
+  // The windowing system shows the window otherwise now: minimized or
+  // brought back from it (by a taskbar, the window's frame or its window
+  // menu), or hidden for the desktop, or shown again after it.
+  virtual void NativeShowingChanged(TWindowShowing showing) = 0;
   // The windowing system has put the window on the screen after a showing:
   // what it does with a window it shows (gives it the activation, say) it
   // has done by now.
@@ -139,8 +153,6 @@ public:
   // Shown again where it was, not minimized, leaving the activation where
   // it is.
   virtual void ShowInactive() = 0;
-  // Minimized as the windowing system's own command minimizes it.
-  virtual void Minimize() = 0;
   virtual void Hide() = 0;
   virtual bool Visible() const = 0;
   virtual void BringToFrontAndActivate() = 0;

@@ -103,7 +103,7 @@ public:
   void NativeFocusChanged() override {}
   void NativeFocusWanted() override {}
   void NativeFrameKnown() override {}
-  void NativeMinimizedChanged(bool) override {}
+  void NativeShowingChanged(TWindowShowing) override {}
   void NativeShownOnScreen() override {}
 };
 

@@ -7,6 +7,7 @@
 
 #include "QtAccessible.h"
 #include "QtColours.h"
+#include "QtDesktopState.h"
 #include "QtEndSignals.h"
 #include "QtEnvironment.h"
 #include "QtSession.h"
@@ -117,7 +118,10 @@ public:
   }
 
   std::unique_ptr<TNativeWindow> CreateFormWindow(TNativeWindowEvents& events) override {
-    return std::make_unique<QtWindow>(events);
+    // Made with the first window, and again after a Shutdown: tests start
+    // the program afresh on the QApplication they keep.
+    if (!desktop_) desktop_ = std::make_unique<QtDesktopState>();
+    return std::make_unique<QtWindow>(events, *desktop_);
   }
 
   std::unique_ptr<TNativeTimer> CreateTimer(std::function<void()> expired) override {
@@ -194,6 +198,7 @@ public:
     endSignalNotifier_.reset();
     endNowOnLostDisplay = nullptr;
     qInstallMessageHandler(qtMessages);
+    desktop_.reset();
     ownApplication_.reset();
   }
 
@@ -206,6 +211,7 @@ private:
   }
 
   std::unique_ptr<QApplication> ownApplication_;
+  std::unique_ptr<QtDesktopState> desktop_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
   std::function<void()> endSession_;
   bool inLoop_ = false;

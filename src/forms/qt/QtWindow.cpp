@@ -15,7 +15,8 @@
 #include <QWindow>
 
 
-QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
+QtWindow::QtWindow(TNativeWindowEvents& events, QtDesktopState& desktop)
+    : events_(events), desktop_(desktop) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   // A control's hint shows whichever window is active, as the system's
   // hints do: Qt shows them over the active window only, unless told.
@@ -25,7 +26,10 @@ QtWindow::QtWindow(TNativeWindowEvents& events) : events_(events) {
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if ((old && old->window() == this) || (now && now->window() == this)) events_.NativeFocusChanged();
   });
+  desktop_.Watch(*this);
 }
+
+QtWindow::~QtWindow() { desktop_.Forget(*this); }
 
 void QtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
@@ -135,33 +139,40 @@ void QtWindow::ShowMaximized() {
 void QtWindow::ShowMinimizedWithoutActivation() {
   PrepareShowing();
   setAttribute(Qt::WA_ShowWithoutActivating, true);
-  minimizingOnRequest_ = true;
+  minimizeRequested_ = true;
   showMinimized();
-  minimizingOnRequest_ = false;
   setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void QtWindow::ShowInactive() {
   setAttribute(Qt::WA_ShowWithoutActivating, true);
+  const bool keptIconic = isVisible() && showing_ == TWindowShowing::Minimized;
   PrepareShowing();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
+  // Qt may not call the window minimized that the window manager keeps so
+  // (its reading of the window's state differs between its versions), and
+  // then asks nothing of it.
+  if (keptIconic) QtX11::Deiconify(windowHandle()->winId());
   setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void QtWindow::Minimize() {
-  minimizingOnRequest_ = true;
-  showMinimized();
-  minimizingOnRequest_ = false;
+void QtWindow::Hide() {
+  hide();
+  // A window the program hides is nobody's to minimize, and the window
+  // manager forgets it.
+  showing_ = TWindowShowing::Normal;
 }
-
-void QtWindow::Hide() { hide(); }
 
 bool QtWindow::Visible() const { return isVisible(); }
 
 void QtWindow::BringToFrontAndActivate() {
-  const bool shown = isVisible() && !isMinimized();
-  if (isMinimized()) showNormal();
+  // Not for a window the window manager only rolled up or keeps on another
+  // workspace, which Qt may call minimized too: shown normally again, it
+  // would unroll it (KWin), and its unmapped window cannot take the focus.
+  const bool shown =
+      isVisible() && showing_ == TWindowShowing::Normal && windowHandle() && windowHandle()->isExposed();
+  if (showing_ == TWindowShowing::Minimized) showNormal();
   raise();
   activateWindow();
   // While a window of the program has the focus, the program hands it on
@@ -254,13 +265,27 @@ void QtWindow::TakeDesktopColours() {
 
 void QtWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() != QEvent::WindowStateChange || isMinimized() == minimized_) return;
+  // Off X11 Qt's word on the window's state is all there is to go by.
+  if (e->type() == QEvent::WindowStateChange && !desktop_.Watching())
+    ReportShowing(isMinimized() ? TWindowShowing::Minimized : TWindowShowing::Normal);
+}
+
+void QtWindow::DesktopChanged() {
+  // A window the program hides has no state the desktop gives it.
+  if (!isVisible() || !windowHandle()) return;
+  const WId window = windowHandle()->winId();
+  ReportShowing(desktop_.Showing(window));
+}
+
+void QtWindow::ReportShowing(TWindowShowing showing) {
+  if (showing == showing_) return;
   // A window manager may call a window hidden before it has first put it on
-  // the screen (mutter 48 does until its frame is drawn, and Qt 6.8 reads
-  // that as minimized): no one minimized it, unless the program asked to.
-  if (isMinimized() && awaitingScreen_ && !minimizingOnRequest_) return;
-  minimized_ = isMinimized();
-  events_.NativeMinimizedChanged(minimized_);
+  // the screen (mutter 48 does until its frame is drawn): no one minimized
+  // it, unless the program asked to.
+  if (showing == TWindowShowing::Minimized && awaitingScreen_ && !minimizeRequested_) return;
+  showing_ = showing;
+  if (showing == TWindowShowing::Minimized) minimizeRequested_ = false;
+  events_.NativeShowingChanged(showing_);
 }
 
 void QtWindow::closeEvent(QCloseEvent* e) {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Native.h"
+#include "QtDesktopState.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 // A form's top-level window: a fixed-size Qt window whose keys, activation
-// and close requests go to the form.
-class QtWindow final : public QWidget, public TNativeWindow {
+// and close requests go to the form, and what the window manager makes of
+// it (minimized, hidden for the desktop), as the desktop's state says.
+class QtWindow final : public QWidget, public TNativeWindow, private QtDesktopState::TWatcher {
 public:
-  explicit QtWindow(TNativeWindowEvents& events);
+  QtWindow(TNativeWindowEvents& events, QtDesktopState& desktop);
+  ~QtWindow() override;
 
   void SetCaption(const std::string& caption) override;
   void SetTaskbarEntry(const std::string& title, const TPixmap& icon) override;
@@ -24,7 +27,6 @@ public:
   void ShowMaximized() override;
   void ShowMinimizedWithoutActivation() override;
   void ShowInactive() override;
-  void Minimize() override;
   void Hide() override;
   bool Visible() const override;
   // Whether the window is one of the program's dialogs rather than its main window.
@@ -43,17 +45,21 @@ protected:
   bool focusNextPrevChild(bool next) override;
 
 private:
-  TNativeWindowEvents& events_;
   void CountSizeStepsFromOwnSize();
   void PrepareShowing();
   void TakeDesktopColours();
+  void DesktopChanged() override;
+  void ReportShowing(TWindowShowing showing);
+
+  TNativeWindowEvents& events_;
+  QtDesktopState& desktop_;
 
   bool dialog_ = false;
   bool frameKnown_ = false;
-  bool minimized_ = false;
+  TWindowShowing showing_ = TWindowShowing::Normal;  // as the window manager last told
   bool awaitingScreen_ = false;
   QPointer<QWindow> watched_;  // the native window whose events are watched
   QPointer<QWidget> focusWhileHidden_;  // see event()
-  bool minimizingOnRequest_ = false;
+  bool minimizeRequested_ = false;  // until the window manager says so
   bool coloursPending_ = false;
 };

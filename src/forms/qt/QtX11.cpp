@@ -4,19 +4,51 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-namespace {
+namespace QtX11 {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::uint32_t Atom(xcb_connection_t* connection, const char* name) {
   const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   free(reply);
   return atom;
 }
+
+}  // namespace QtX11
+
+namespace {
+
+using QtX11::Atom;
+
+// A request of the program's own to the window manager, a client message
+// to the root window (EWMH), with the data given.
+void AskWindowManager(xcb_connection_t* connection, WId window, const char* type,
+                      std::initializer_list<std::uint32_t> data) {
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window);
+  message.type = Atom(connection, type);
+  std::copy(data.begin(), data.end(), message.data.data32);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+// Who asks, in the requests to the window manager: the program itself.
+constexpr std::uint32_t FromApplication = 1;
 
 // The name the running window manager gives itself on its check window.
 std::string WindowManagerName(xcb_connection_t* connection) {
@@ -51,9 +83,8 @@ bool CanOpenDisplay(const std::string& name) {
 }
 
 void SkipTaskbarAndPager(WId window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
   // The window is not mapped yet, so the state is its own property, which
   // the window manager reads at the mapping and Qt adds its own states to.
   const xcb_atom_t states[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
@@ -63,9 +94,8 @@ void SkipTaskbarAndPager(WId window) {
 }
 
 void DescribeFrame(WId window, bool dialog) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
   // The Motif hints keep what a window manager may do (the functions) apart
   // from what it draws (the decorations); Qt ties a minimize function to a
   // minimize box, and a close box to the window menu, whose box shows the
@@ -95,30 +125,25 @@ void DescribeFrame(WId window, bool dialog) {
 }
 
 void KeepAbove(WId window, bool above) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
-  enum : std::uint32_t { Remove = 0, Add = 1, FromApplication = 1 };
-  xcb_client_message_event_t message = {};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window);
-  message.type = Atom(connection, "_NET_WM_STATE");
-  message.data.data32[0] = above ? Add : Remove;
-  message.data.data32[1] = Atom(connection, "_NET_WM_STATE_ABOVE");
-  message.data.data32[3] = FromApplication;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  enum : std::uint32_t { Remove = 0, Add = 1 };
+  AskWindowManager(connection, window, "_NET_WM_STATE",
+                   {above ? Add : Remove, Atom(connection, "_NET_WM_STATE_ABOVE"), 0, FromApplication});
+}
+
+void Deiconify(WId window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_map_window(connection, static_cast<xcb_window_t>(window));
   xcb_flush(connection);
 }
 
 void FocusOwnWindow(WId window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window),
-                      XCB_CURRENT_TIME);
-  xcb_flush(x11->connection());
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window), XCB_CURRENT_TIME);
+  xcb_flush(connection);
 }
 
 }  // namespace QtX11

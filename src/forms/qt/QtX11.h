@@ -2,7 +2,10 @@
 
 #include <QWindow>
 
+#include <cstdint>
 #include <string>
+
+struct xcb_connection_t;
 
 // What the Qt backend asks of an X server directly, where Qt has no call
 // for it. Every call does nothing when the program does not run on X11.
@@ -10,6 +13,10 @@ namespace QtX11 {
 
 // Whether an X display of that name (empty: none named) can be opened.
 bool CanOpenDisplay(const std::string& name);
+
+// The X connection the program's windows live on; none off X11.
+xcb_connection_t* Connection();
+std::uint32_t Atom(xcb_connection_t* connection, const char* name);
 
 // Asks the window manager to leave a window out of the taskbar and the
 // pager. Given before the window is mapped, it holds from the mapping on.
@@ -31,5 +38,10 @@ void KeepAbove(WId window, bool above);
 // moved and closed; its frame carries the title and the close box only.
 // Given before the window is mapped.
 void DescribeFrame(WId window, bool dialog);
+
+// Asks the window manager to show again a window it keeps iconic, as
+// mapping the window asks it to (ICCCM 4.1.4), whatever Qt thinks of the
+// window's state.
+void Deiconify(WId window);
 
 }  // namespace QtX11

@@ -20,9 +20,6 @@ HICON ProgramIcon(bool small);
 // Minimizes the whole program to its taskbar entry without activating it;
 // restoring the entry later shows `window` and activates it.
 void MinimizeProgramWithoutActivation(HWND window);
-// Minimizes the whole program to its taskbar entry, as the entry's own
-// Minimize does.
-void MinimizeProgram();
 
 // While one of these lives, activation that Windows hands around is not
 // reported to the forms: a hiding form lets the form layer choose who

@@ -128,7 +128,6 @@ HWND ApplicationWindow() { return Platform().application_.Handle(); }
 HICON ProgramIcon(bool small) { return Platform().application_.Icon(small); }
 void ShowTaskbarEntry() { Platform().application_.ShowTaskbarEntry(); }
 void MinimizeProgramWithoutActivation(HWND window) { Platform().application_.MinimizeWithoutActivation(window); }
-void MinimizeProgram() { Platform().application_.Minimize(); }
 
 QuietActivation::QuietActivation() { Platform().application_.BeQuiet(true); }
 QuietActivation::~QuietActivation() { Platform().application_.BeQuiet(false); }

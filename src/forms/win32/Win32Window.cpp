@@ -208,10 +208,6 @@ void Win32Window::ShowInactive() {
   events_.NativeShownOnScreen();
 }
 
-// A form is never minimized alone here: its owner, the application's window
-// with the taskbar entry, takes every form with it.
-void Win32Window::Minimize() { Win32Backend::MinimizeProgram(); }
-
 void Win32Window::Hide() {
   Win32Backend::QuietActivation quiet;
   ShowWindow(Handle(), SW_HIDE);

@@ -39,7 +39,6 @@ public:
   void ShowMaximized() override;
   void ShowMinimizedWithoutActivation() override;
   void ShowInactive() override;
-  void Minimize() override;
   void Hide() override;
   bool Visible() const override;
   void BringToFrontAndActivate() override;
