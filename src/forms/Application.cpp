@@ -171,7 +171,23 @@ void TApplication::HideWithMainForm() {
   }
 }
 
-void TApplication::ShowAgain(TForm* dialog) { dialog->NativeWindow().ShowInactive(); }
+void TApplication::ShowAgain(TForm* dialog) {
+  FormShowing(dialog);
+  dialog->NativeWindow().ShowInactive();
+}
+
+void TApplication::FormShowing(TForm* form) {
+  // A dialog opens where the main window is, on all workspaces too where it
+  // is on all of them.
+  if (mainForm_ && form != mainForm_) form->NativeWindow().JoinWorkspaceOf(mainForm_->NativeWindow());
+}
+
+void TApplication::FormWorkspaceChanged(TForm* form) {
+  // The program moves as one: sent to another workspace, or to all of
+  // them, by any of its windows, its other open windows go along.
+  for (TForm* other : forms_)
+    if (other != form && other->Visible()) other->NativeWindow().JoinWorkspaceOf(form->NativeWindow());
+}
 
 void TApplication::FormShownOnScreen(TForm* form) {
   const auto back = std::find(comingBack_.begin(), comingBack_.end(), form);

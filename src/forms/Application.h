@@ -23,7 +23,8 @@ class TForm;
 // And it keeps the program one thing on the desktop: minimized as a whole,
 // or hidden while the desktop is shown, the open dialogs going with the
 // main form and coming back with it, the main form active, and never a
-// dialog minimized alone.
+// dialog minimized alone; on one workspace, or on all, whichever of its
+// windows was sent there.
 class TApplication : public TComponent {
 public:
   TApplication();
@@ -67,6 +68,9 @@ public:
   void FormHiding(TForm* form);
   void FormShowingChanged(TForm* form, TWindowShowing showing);
   void FormShownOnScreen(TForm* form);
+  // A hidden form is about to be shown.
+  void FormShowing(TForm* form);
+  void FormWorkspaceChanged(TForm* form);
 
   // The exit procedure: hide all, hints off, free the forms last-created
   // first. Run calls it; tests call it to start afresh.

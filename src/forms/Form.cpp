@@ -31,6 +31,7 @@ void TForm::Show() {
       PlaceInWorkArea(true);
     }
     shownBefore_ = true;
+    Application->FormShowing(this);
     native_->ShowNormal();
   }
   native_->BringToFrontAndActivate();
@@ -187,6 +188,10 @@ void TForm::NativeCloseRequested() {
 
 void TForm::NativeShowingChanged(TWindowShowing showing) {
   Application->Guard([&] { Application->FormShowingChanged(this, showing); });
+}
+
+void TForm::NativeWorkspaceChanged() {
+  Application->Guard([this] { Application->FormWorkspaceChanged(this); });
 }
 
 void TForm::NativeShownOnScreen() {

@@ -82,6 +82,7 @@ protected:
   void NativeFocusWanted() override;
   void NativeFrameKnown() override;
   void NativeShowingChanged(TWindowShowing showing) override;
+  void NativeWorkspaceChanged() override;
   void NativeShownOnScreen() override;
 
 private:

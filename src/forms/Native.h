@@ -82,6 +82,10 @@ public:
   // brought back from it (by a taskbar, the window's frame or its window
   // menu), or hidden for the desktop, or shown again after it.
   virtual void NativeShowingChanged(TWindowShowing showing) = 0;
+  // The windowing system put the window on another workspace, or on all of
+  // them, at the user's word (its window menu, a pager); not where the
+  // program asked it to (JoinWorkspaceOf).
+  virtual void NativeWorkspaceChanged() = 0;
   // The windowing system has put the window on the screen after a showing:
   // what it does with a window it shows (gives it the activation, say) it
   // has done by now.
@@ -157,6 +161,11 @@ public:
   virtual bool Visible() const = 0;
   virtual void BringToFrontAndActivate() = 0;
   virtual void SetStayOnTop(bool on) = 0;
+  // Puts the window on the workspace the other window is on, or on every
+  // one where the other is on every one; a hidden window goes there when it
+  // is shown. Nothing where the windowing system has no workspaces, or
+  // keeps a program's windows on one of its own.
+  virtual void JoinWorkspaceOf(const TNativeWindow& other) = 0;
   virtual std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
                                                         TNativeControlEvents& events) = 0;
 };

@@ -104,6 +104,7 @@ public:
   void NativeFocusWanted() override {}
   void NativeFrameKnown() override {}
   void NativeShowingChanged(TWindowShowing) override {}
+  void NativeWorkspaceChanged() override {}
   void NativeShownOnScreen() override {}
 };
 

@@ -16,7 +16,7 @@
 
 
 QtWindow::QtWindow(TNativeWindowEvents& events, QtDesktopState& desktop)
-    : events_(events), desktop_(desktop) {
+    : events_(events), desktop_(desktop), workspace_(events) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   // A control's hint shows whichever window is active, as the system's
   // hints do: Qt shows them over the active window only, unless told.
@@ -159,9 +159,10 @@ void QtWindow::ShowInactive() {
 
 void QtWindow::Hide() {
   hide();
-  // A window the program hides is nobody's to minimize, and the window
-  // manager forgets it.
+  // A window the program hides is nobody's to minimize or to move, and the
+  // window manager forgets it: it says anew where it is at the next showing.
   showing_ = TWindowShowing::Normal;
+  workspace_.Forget();
 }
 
 bool QtWindow::Visible() const { return isVisible(); }
@@ -199,6 +200,18 @@ void QtWindow::SetStayOnTop(bool on) {
   // Asked even where the flags agree: the window manager's own menu may
   // have changed the stacking without the program.
   if (isVisible()) QtX11::KeepAbove(winId(), on);
+}
+
+void QtWindow::JoinWorkspaceOf(const TNativeWindow& other) {
+  const auto* leader = dynamic_cast<const QtWindow*>(&other);
+  if (!leader || !leader->windowHandle() || !desktop_.Watching()) return;
+  const std::optional<std::uint32_t> target = desktop_.Workspace(leader->windowHandle()->winId());
+  if (!target) return;
+  winId();
+  const WId window = windowHandle()->winId();
+  const bool shown = isVisible();
+  if (shown && desktop_.Workspace(window) == target) return;
+  workspace_.Ask(window, *target, shown);
 }
 
 std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,
@@ -275,6 +288,7 @@ void QtWindow::DesktopChanged() {
   if (!isVisible() || !windowHandle()) return;
   const WId window = windowHandle()->winId();
   ReportShowing(desktop_.Showing(window));
+  workspace_.Told(window, desktop_.Workspace(window));
 }
 
 void QtWindow::ReportShowing(TWindowShowing showing) {

@@ -2,6 +2,7 @@
 
 #include "Native.h"
 #include "QtDesktopState.h"
+#include "QtWorkspace.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +10,8 @@
 
 // A form's top-level window: a fixed-size Qt window whose keys, activation
 // and close requests go to the form, and what the window manager makes of
-// it (minimized, hidden for the desktop), as the desktop's state says.
+// it (minimized, hidden for the desktop, on which workspace), as the
+// desktop's state says.
 class QtWindow final : public QWidget, public TNativeWindow, private QtDesktopState::TWatcher {
 public:
   QtWindow(TNativeWindowEvents& events, QtDesktopState& desktop);
@@ -33,6 +35,7 @@ public:
   bool IsDialog() const { return dialog_; }
   void BringToFrontAndActivate() override;
   void SetStayOnTop(bool on) override;
+  void JoinWorkspaceOf(const TNativeWindow& other) override;
   std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
                                                 TNativeControlEvents& events) override;
 
@@ -61,5 +64,6 @@ private:
   QPointer<QWindow> watched_;  // the native window whose events are watched
   QPointer<QWidget> focusWhileHidden_;  // see event()
   bool minimizeRequested_ = false;  // until the window manager says so
+  QtWorkspace workspace_;
   bool coloursPending_ = false;
 };

@@ -132,6 +132,18 @@ void KeepAbove(WId window, bool above) {
                    {above ? Add : Remove, Atom(connection, "_NET_WM_STATE_ABOVE"), 0, FromApplication});
 }
 
+void MoveToWorkspace(WId window, std::uint32_t workspace, bool managed) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  if (managed) {
+    AskWindowManager(connection, window, "_NET_WM_DESKTOP", {workspace, FromApplication});
+    return;
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                      Atom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &workspace);
+  xcb_flush(connection);
+}
+
 void Deiconify(WId window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;

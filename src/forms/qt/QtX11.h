@@ -39,6 +39,11 @@ void KeepAbove(WId window, bool above);
 // Given before the window is mapped.
 void DescribeFrame(WId window, bool dialog);
 
+// Puts a window on a workspace, or on every one (0xFFFFFFFF): one the
+// window manager manages by asking it, one it does not manage yet by the
+// property it reads when the window is mapped.
+void MoveToWorkspace(WId window, std::uint32_t workspace, bool managed);
+
 // Asks the window manager to show again a window it keeps iconic, as
 // mapping the window asks it to (ICCCM 4.1.4), whatever Qt thinks of the
 // window's state.

@@ -228,6 +228,10 @@ void Win32Window::SetStayOnTop(bool on) {
   SetWindowPos(Handle(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// Windows keeps owned windows on the virtual desktop of their owner, the
+// application's window, which every form has: the forms are always on one.
+void Win32Window::JoinWorkspaceOf(const TNativeWindow&) {}
+
 std::unique_ptr<TNativeControl> Win32Window::CreateControl(TControlKind kind, TNativeControl* parent,
                                                            TNativeControlEvents& events) {
   auto* parentControl = dynamic_cast<Win32Control*>(parent);

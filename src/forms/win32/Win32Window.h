@@ -43,6 +43,7 @@ public:
   bool Visible() const override;
   void BringToFrontAndActivate() override;
   void SetStayOnTop(bool on) override;
+  void JoinWorkspaceOf(const TNativeWindow& other) override;
   std::unique_ptr<TNativeControl> CreateControl(TControlKind kind, TNativeControl* parent,
                                                 TNativeControlEvents& events) override;
 
