@@ -1,15 +1,15 @@
 """The program is one thing to the desktop: a taskbar minimizes it as a
 whole, the open dialogs with the main window, and restoring it brings them
-all back where they were, the main window active, the count undisturbed. A dialog is never minimized alone: it has no taskbar
-entry to come back by."""
+all back where they were, the main window active, the count undisturbed. A
+dialog is never minimized alone: it has no taskbar entry to come back by."""
 
 import time
 import unittest
 
-from designed import ABOUT, OPTIONS, START_STOP
+from designed import START_STOP
 from quentro_desktop import HIDDEN, DesktopTestCase
-
-TITLES = ("Quentro", "Configure", "About Quentro")
+import three_windows
+from three_windows import TITLES
 
 
 class MinimizingTest(DesktopTestCase):
@@ -19,22 +19,11 @@ class MinimizingTest(DesktopTestCase):
         super().setUp()
         self.app = self.start(log_timer_events=True)
 
-    def open_both_dialogs(self):
-        app = self.app
-        app.click(app.main, OPTIONS)
-        configure = app.wait_window("Configure")
-        app.click(configure, ABOUT)
-        about = app.wait_window("About Quentro")
-        self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
-        return {"Quentro": app.main, "Configure": configure, "About Quentro": about}
-
     def shown(self, windows):
-        """Which of the windows the screen shows, by title."""
-        visible = set(self.x.shown_windows(self.app.process.pid))
-        return {title for title, window in windows.items() if window in visible}
+        return three_windows.shown(self.x, self.app, windows)
 
     def places(self, windows):
-        return {title: self.x.outer_geometry(window)[:2] for title, window in windows.items()}
+        return three_windows.places(self.x, windows)
 
     def restore(self, windows):
         self.x.restore(windows["Quentro"])
@@ -43,7 +32,7 @@ class MinimizingTest(DesktopTestCase):
     def test_the_taskbar_minimizes_and_restores_the_program_as_a_whole(self):
         app = self.app
         app.click(app.main, START_STOP)
-        windows = self.open_both_dialogs()
+        windows = three_windows.open_both_dialogs(self, self.app)
         self.x.drag(windows["About Quentro"], 600, 420)
         self.x.activate(windows["About Quentro"])
         places = self.places(windows)
@@ -71,7 +60,7 @@ class MinimizingTest(DesktopTestCase):
         # Where the window manager minimizes a dialog at all (some offer it
         # on every window), the program goes as a whole; where it refuses,
         # nothing changes.
-        windows = self.open_both_dialogs()
+        windows = three_windows.open_both_dialogs(self, self.app)
         for title in ("Configure", "About Quentro"):
             with self.subTest(dialog=title):
                 self.x.minimize(windows[title])
@@ -81,6 +70,8 @@ class MinimizingTest(DesktopTestCase):
                 if not self.shown(windows):
                     self.assertIn(HIDDEN, self.x.net_wm_state(windows["Quentro"]))
                     self.restore(windows)
+
+
 
 
 if __name__ == "__main__":

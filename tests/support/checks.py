@@ -21,6 +21,7 @@ CHECKS = {
     "runs": "the desktop running headless on this machine at all",
     "pictures": "the whole screen read through the root window (XGetImage on the root)",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
+    "window_switcher_keys": "Alt+Tab pressed with xdotool reaching the window manager's window switcher",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
     "alt_escape": "Alt+Escape left to the program, not a shortcut of the window manager's",
     "input": "xdotool's clicks and keys reaching the program's windows",
@@ -28,6 +29,10 @@ CHECKS = {
     "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
     "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
     "dialogs_without_icon": "dialog frames drawn without an icon",
+    "shading": "a window rolled up to its title bar and down again, as the window menu's Shade asks "
+               "(_NET_WM_STATE_SHADED)",
+    "show_desktop_hides": "the windows hidden while the desktop is shown (\"Show desktop\", _NET_SHOWING_DESKTOP), as "
+                          "the window manager tells an X client (WM_STATE, the windows' mapping)",
     "client_leaving": "the session manager telling that a client left the session (XSMP's CLOSE CONNECTION)",
     "screen_reader_keys": "Orca's own keys (its flat review on the keypad) pressed with xdotool",
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "

@@ -39,7 +39,8 @@ WAYLAND_KEYS = ("the compositor takes its shortcuts from its own input devices, 
 WAYLAND_FRAMES = ("the compositor draws the frames and gets no synthetic clicks: move windows through "
                   "_NET_MOVERESIZE_WINDOW or a configure request")
 MINIMIZE_OFFERED = ("openbox offers MINIMIZE on every window but menus and toolbars, whatever its type and "
-                    "Motif hints say; minimizing a dialog there minimizes the program as a whole")
+                    "Motif hints say; a dialog minimized there is shown again at once: the program is minimized "
+                    "as a whole, by its main window")
 ICON_EVERYWHERE = ("openbox draws an icon in every title bar (the N of its title layout), a generic one for a "
                    "window that has none, whatever the Motif hints say")
 OPENBOX_SKIPS = {"dialogs_close_only": MINIMIZE_OFFERED, "dialogs_without_icon": ICON_EVERYWHERE}
@@ -48,7 +49,16 @@ MUTTER_FADES_IN = {"13": (0.4, "mutter 48 fades a window in for about 0.3 s afte
                                 "meanwhile")}
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
-WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
+WAYLAND_SWITCHER = ("the compositor takes its shortcuts from its own input devices, never from XWayland's "
+                    "synthetic keys: Alt+Tab reaches no window switcher")
+WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "window_switcher_keys": WAYLAND_SWITCHER,
+                  "frame_clicks": WAYLAND_FRAMES}
+# Measured with the desktop's own controls' requests, as a pager or the
+# window menu sends them.
+MUTTER_NO_SHADING = {"13": {"shading": "mutter 48 offers no shading: _NET_WM_ALLOWED_ACTIONS lists no SHADE, and a "
+                                       "request for _NET_WM_STATE_SHADED changes nothing"}}
+KWIN_WAYLAND_DESKTOP = ("KWin on Wayland hides the windows in its compositor while it shows the desktop, and tells "
+                        "XWayland's windows nothing of it (they stay Normal and mapped)")
 # Orca 43 hears keys through the toolkits, Orca 48 in a Wayland session
 # from the compositor only.
 WAYLAND_ORCA_KEYS = {"13": {"screen_reader_keys": "Orca 48 in a Wayland session takes its keys from the compositor, "
@@ -67,6 +77,17 @@ NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
 # the focus and drawn it (the window's own contents showed it), while the
 # screen still showed the old focus mark 20 s later; a second drawing of the
 # window brought the screen up to date.
+
+
+def merged(*by_release):
+    """Skips by Debian release (release -> {check: why}), several tables in one."""
+    merged_skips = {}
+    for table in by_release:
+        for release, skips in table.items():
+            merged_skips.setdefault(release, {}).update(skips)
+    return merged_skips
+
+
 MUTTER_MISSES_REPAINTS = ("mutter on Xvfb, with software rendering, now and then misses a window's repaint "
                           "and shows its old picture until the window changes again")
 
@@ -78,7 +99,7 @@ DESKTOPS = [
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 misses_repaints=MUTTER_MISSES_REPAINTS,
-                releases=NO_GTK_PALETTE,
+                releases=merged(NO_GTK_PALETTE, MUTTER_NO_SHADING),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
@@ -88,7 +109,13 @@ DESKTOPS = [
     # which the checks that read pixels would take for the program's.
     XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
                 extra_env={"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}, desktop_name="KDE",
-                releases=NO_PLASMA_QT6,
+                releases=merged(NO_PLASMA_QT6, {
+                    "12": {"show_desktop_hides": "KWin 5.27 shows the desktop by raising the desktop's own window "
+                                                 "over the others, and no Plasma shell here gives one: the windows "
+                                                 "stay as they were"},
+                    "13": {"window_switcher_keys": "KWin 6.3 on X11 takes its shortcuts through kglobalacceld, which "
+                                                   "is not installed here: Alt+Tab from xdotool reached no window "
+                                                   "switcher (0 of 12 tries)"}}),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
                                               "never failed",
@@ -99,13 +126,14 @@ DESKTOPS = [
     WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                    ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                     "--wayland-display={socket}"],
-                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
+                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON,
+                   releases=merged(WAYLAND_ORCA_KEYS, MUTTER_NO_SHADING)),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
-                skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
+                skips=dict(WAYLAND_COMMON, show_desktop_hides=KWIN_WAYLAND_DESKTOP), releases=WAYLAND_ORCA_KEYS),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.
