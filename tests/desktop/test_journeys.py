@@ -1,4 +1,5 @@
 """Journeys: random sequences of what a user does across the three windows,
+and with the desktop's own window controls around them (journey_controls),
 with what a user relies on checked after every step.
 
 Each run draws its steps from a seed: QUENTRO_JOURNEY_SEED (a number, or
@@ -10,12 +11,16 @@ show; the same seed replays the same journey.
 
 After every step, a model of the program says, and the desktop must show:
 which of the program's windows are on the screen, which one is active (at
-most one, the one the program hands the activation to), the main window's
-stay-on-top state against the last OK, a main window that stays on top
-above every dialog, no dialog on the taskbar or pager, the dialogs where
-they were left, and the process alive. The time, copied as a user copies
-it, is the number of timer events since the last Reset: never more, never
-fewer once stopped, never going backwards while running.
+most one, the one the program hands the activation to, or where a
+control of the desktop's leaves that to the desktop, one of the program's
+windows the desktop shows, or none), the main window's stay-on-top state
+against the last OK (or the window menu's since), a main window that
+stays on top above every dialog, no dialog on the taskbar or pager, the
+dialogs where they were left, which windows are rolled up or kept above
+or below, the program's windows all on one workspace, and the process
+alive. The time, copied as a user copies it, is the number of timer
+events since the last Reset: never more, never fewer once stopped, never
+going backwards while running.
 """
 
 import os
@@ -26,9 +31,11 @@ import zlib
 
 import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
-from processes import DesktopError, wait_for
+from journey_controls import DESKTOPS_CHOICE, USER_PACE, ControlSteps
+from processes import DesktopError, wait_for, wait_still
 from quentro_desktop import ABOVE, HIDDEN, DesktopTestCase, read_time, tenths
 from pictures import keep
+from x_windows import ALL_WORKSPACES
 
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
@@ -36,6 +43,9 @@ STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
 TITLES = {"main": "Quentro", "configure": "Configure", "about": "About Quentro"}
 DIALOGS = ("configure", "about")
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+SHADED = "_NET_WM_STATE_SHADED"
+# What the window menu keeps a dialog: above or below the other windows.
+KEPT = ("ABOVE", "BELOW")
 # The Configure dialog's tab order.
 TAB_ORDER = ("OKButton", "CancelButton", "AlwaysOnTopCheck", "AboutButton")
 # How long after a step the screen and the window manager may take to show it.
@@ -57,19 +67,18 @@ def free_spots(form):
 
 
 FREE_SPOTS = {form: free_spots(form) for form in TITLES}
+# How often a control of the desktop's is taken beside one of the
+# program's steps.
+CONTROL_WEIGHT = 0.25
 # How far beyond its frame a window takes a click: KWin's Breeze lets a
 # window be resized from a few pixels outside what it draws.
 GRIP = 10
-# How long a user takes at least before and after minimizing or restoring
-# a window: openbox animates both, and a click into a window it is still
-# restoring leaves no window focused.
-USER_PACE = 0.4
 
 
 class Model:
     """What the program should show, step by step."""
 
-    def __init__(self):
+    def __init__(self, hides_for_the_desktop):
         self.shown = {"main": True, "configure": False, "about": False}
         self.minimized = False
         self.hidden_by_minimizing = []
@@ -77,12 +86,43 @@ class Model:
         self.recent = ["main"]          # most recently active first
         self.box = False                # the check box
         self.on_top = False             # the main window's style, as the last OK left it
+        self.above = False              # its _NET_WM_STATE_ABOVE: the last OK's, or the window menu's since
         self.running = False
         self.focus = "OKButton"         # the Configure dialog's focused control
         self.places = {}                # dialog -> outer corner where it was left
+        # The desktop's own controls: "Show desktop" on, and whether the
+        # desktop hides the windows then; the windows rolled up; the dialogs
+        # kept above or below by the window menu; the current workspace,
+        # and the program's (ALL_WORKSPACES: on every one).
+        self.desktop_shown = False
+        self.hides_for_the_desktop = hides_for_the_desktop
+        self.shaded = set()
+        self.kept = {}                  # dialog -> "ABOVE" or "BELOW"
+        self.workspace = 0
+        self.where = 0
+
+    def here(self):
+        """Whether the program is on the current workspace."""
+        return self.where in (self.workspace, ALL_WORKSPACES)
+
+    def hidden_for_the_desktop(self):
+        """Whether the desktop hides the program while it shows the desktop:
+        one on this workspace and not minimized."""
+        return self.desktop_shown and self.hides_for_the_desktop and self.here() and not self.minimized
+
+    def on_screen(self, window):
+        """Whether the desktop shows the window, whole."""
+        return (self.shown[window] and not self.minimized and self.here() and window not in self.shaded
+                and not self.hidden_for_the_desktop())
+
+    def mapped(self, window):
+        """Whether the program has the window on the desktop (not closed, not
+        hidden with the main window): the window manager says where it is."""
+        return window == "main" or (self.shown[window] and not self.minimized and not self.hidden_for_the_desktop())
 
     def usable(self, window):
-        return self.shown[window] and not self.minimized
+        """Whether the user can reach the window now."""
+        return self.on_screen(window) and not self.desktop_shown
 
     def activate(self, window):
         self.active = window
@@ -90,8 +130,10 @@ class Model:
 
     def hide(self, window):
         """A dialog closes: the program hands the activation on when it had
-        it, preferring a window that is not top-most."""
+        it, preferring a window that is not top-most. The window manager
+        forgets what its window menu set on it."""
         self.shown[window] = False
+        self.kept.pop(window, None)
         if self.active != window:
             return
         candidates = [w for w in self.recent if w != window and self.shown[w]]
@@ -101,15 +143,16 @@ class Model:
             self.activate(self.active)
 
 
-class Journey:
+class Journey(ControlSteps):
     """One journey: the steps, the model, and the checks against the screen."""
 
     def __init__(self, test, seed):
         self.test, self.x, self.seed = test, test.x, seed
         self.random = random.Random(seed)
         self.app = test.start(log_timer_events=True)
-        self.model = Model()
+        self.model = Model(test.served("show_desktop_hides", "the windows hidden while the desktop is shown"))
         self.alt_f4 = test.served("window_manager_keys", "steps that close a dialog with Alt+F4")
+        self.prepare_controls(test)
         self.windows = {"main": self.app.main}
         self.log = []
         # Timer events counted up to the last Reset; the last time copied.
@@ -120,8 +163,12 @@ class Journey:
 
     def steps(self):
         m = self.model
-        steps = [("restore", m.minimized)]
-        if not m.minimized:
+        # While the desktop is shown, or a window rolled up, only the ways
+        # back are taken: a user goes on with the program once it is back.
+        if m.desktop_shown or m.shaded:
+            return [(name, 1) for name in self.ways_back()]
+        steps = [("restore", m.minimized and m.here())]
+        if m.usable("main"):
             steps += [("start_stop", True), ("reset", True), ("copy_time", True), ("open_configure", True),
                       ("minimize", True), ("activate", True)]
         if m.usable("configure"):
@@ -134,7 +181,9 @@ class Journey:
                       ("move_about", True)]
         if m.usable("configure") or m.usable("about"):
             steps += [("close_with_alt_f4", self.alt_f4)]
-        return [name for name, possible in steps if possible]
+        # The program's own steps, and now and then one of the desktop's.
+        return ([(name, 1) for name, possible in steps if possible] +
+                [(name, CONTROL_WEIGHT) for name, possible in self.control_steps() if possible])
 
     def window(self, name):
         """The X window of one of the program's windows, found when first
@@ -288,11 +337,11 @@ class Journey:
         self.model.box = not self.model.box
 
     def apply(self):
-        """OK: the box applied; a change of style leaves the main window
-        active."""
+        """OK: the box applied, whatever the window menu set; a change of
+        style leaves the main window active."""
         m = self.model
         changed = m.box != m.on_top
-        m.on_top = m.box
+        m.on_top = m.above = m.box
         if changed:
             m.activate("main")
         m.hide("configure")
@@ -389,6 +438,9 @@ class Journey:
         time.sleep(USER_PACE)
         m.minimized = True
         m.active = None
+        # The dialogs go with it, and the window manager forgets what its
+        # window menu set on them.
+        m.kept.clear()
 
     def restore(self):
         """Restored as a taskbar restores it: every window back where it
@@ -403,6 +455,16 @@ class Journey:
     def activate(self):
         self.click_to_activate(self.random.choice([w for w in TITLES if self.model.usable(w)]))
 
+    def taskbar_click(self):
+        """A click on the program's taskbar entry, the main window's: where
+        that is active it minimizes the program, as most taskbars do;
+        otherwise it activates it."""
+        if self.model.active == "main":
+            self.minimize()
+        else:
+            self.x.restore(self.window("main"))
+            self.model.activate("main")
+
     # --- the checks --------------------------------------------------------
 
     def settle_count(self):
@@ -416,6 +478,9 @@ class Journey:
         main = self.windows["main"]
         state = x.net_wm_state(main)
         stacking = x.stacking()
+        # What the window manager says of the windows the program has on the
+        # desktop: their states and workspaces.
+        mapped = {name: x.states_and_workspace(window) for name, window in self.windows.items() if m.mapped(name)}
         # The window manager's active window, if it is on the screen: openbox
         # leaves a window it has just let go of named active.
         active = x.active_window()
@@ -424,11 +489,17 @@ class Journey:
             "active": next((name for name, window in self.windows.items()
                             if window == active and found.get(name)), None),
             "above": ABOVE in state,
-            "minimized": HIDDEN in state,
+            # While the desktop is shown a taskbar may show the program
+            # minimized or not: the desktop's business.
+            "minimized": None if m.desktop_shown else HIDDEN in state and x.iconic(main),
+            "rolled up": sorted(name for name, (states, _) in mapped.items() if SHADED in states),
+            "kept above or below": {name: next((k for k in KEPT if f"_NET_WM_STATE_{k}" in states), None)
+                                    for name, (states, _) in mapped.items() if name in DIALOGS},
+            "workspaces": {name: workspace for name, (_, workspace) in mapped.items()},
             "dialogs on the taskbar": sorted(name for name in DIALOGS if found.get(name)
                                              and not SKIP <= x.net_wm_state(self.windows[name])),
             "dialogs above a top-most main window": sorted(
-                name for name in DIALOGS if found.get(name) and m.on_top and main in stacking
+                name for name in DIALOGS if found.get(name) and m.above and name not in m.kept and main in stacking
                 and self.windows[name] in stacking and stacking.index(self.windows[name]) > stacking.index(main)),
             "places": {name: x.outer_geometry(self.windows[name])[:2] for name in DIALOGS
                        if found.get(name) and name in m.places},
@@ -439,13 +510,17 @@ class Journey:
     def expected(self):
         m = self.model
         return {
-            "shown": {name: m.usable(name) for name in TITLES},
+            "shown": {name: m.on_screen(name) for name in TITLES},
             "active": m.active,
-            "above": m.on_top,
-            "minimized": m.minimized,
+            "above": m.above,
+            "minimized": None if m.desktop_shown else m.minimized,
+            "rolled up": sorted(m.shaded),
+            "kept above or below": {name: m.kept.get(name) for name in DIALOGS
+                                    if m.mapped(name) and name in self.windows},
+            "workspaces": {name: m.where for name in self.windows if m.mapped(name)},
             "dialogs on the taskbar": [],
             "dialogs above a top-most main window": [],
-            "places": {name: m.places[name] for name in DIALOGS if m.usable(name) and name in m.places},
+            "places": {name: m.places[name] for name in DIALOGS if m.on_screen(name) and name in m.places},
             "alive": True,
         }
 
@@ -453,16 +528,31 @@ class Journey:
         """Until the desktop shows what the model says; fails with the
         difference when it does not within SETTLE seconds."""
         seen = [None]
+        choice = self.model.active == DESKTOPS_CHOICE
+
+        def expected():
+            wanted = self.expected()
+            if choice and (seen[0]["active"] is None or seen[0]["shown"].get(seen[0]["active"])):
+                wanted["active"] = seen[0]["active"]
+            return wanted
 
         def agrees():
             seen[0] = self.observe()
-            return seen[0] == self.expected()
+            return seen[0] == expected()
         try:
             wait_for(agrees, timeout=SETTLE, interval=0.05, what="the desktop to show the step")
+            if choice:
+                # The desktop's choice once it has made it: the program's
+                # bookkeeping follows every activation, and so does the model.
+                chosen = wait_still(lambda: self.observe()["active"], "the desktop to choose the active window")
+                self.model.active = chosen
+                if chosen:
+                    self.model.activate(chosen)
+                wait_for(agrees, timeout=SETTLE, interval=0.05, what="the desktop to show the step")
         except DesktopError:
-            expected = self.expected()
-            differences = [f"{key}: {seen[0][key]!r}, expected {expected[key]!r}" for key in expected
-                           if seen[0][key] != expected[key]]
+            wanted = expected()
+            differences = [f"{key}: {seen[0][key]!r}, expected {wanted[key]!r}" for key in wanted
+                           if seen[0][key] != wanted[key]]
             self.fail("; ".join(differences))
 
     def check(self, ok, what):
@@ -485,7 +575,8 @@ class Journey:
     def run(self, steps):
         self.wait_until_shown()
         for _ in range(steps):
-            self.log.append(self.random.choice(self.steps()))
+            names, weights = zip(*self.steps())
+            self.log.append(self.random.choices(names, weights)[0])
             try:
                 getattr(self, self.log[-1])()
             except DesktopError as error:
