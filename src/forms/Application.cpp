@@ -197,8 +197,12 @@ void TApplication::FormShownOnScreen(TForm* form) {
 }
 
 void TApplication::ActivateAfterRestoring() {
+  // Not asked again of a window the desktop has made active itself: xfwm4,
+  // asked for the window it has just activated from the taskbar while it
+  // shows the desktop, ends up calling no window active while it keeps that
+  // one focused, and no click activates it any more.
   TForm* form = std::exchange(takesActivationBack_, nullptr);
-  if (form && form->Visible()) form->NativeWindow().BringToFrontAndActivate();
+  if (form && form->Visible() && !form->NativeWindow().Active()) form->NativeWindow().BringToFrontAndActivate();
 }
 
 void TApplication::Finish() {

@@ -159,6 +159,9 @@ public:
   virtual void ShowInactive() = 0;
   virtual void Hide() = 0;
   virtual bool Visible() const = 0;
+  // Whether the window is the active one and has the keyboard focus, as the
+  // windowing system says now.
+  virtual bool Active() const = 0;
   virtual void BringToFrontAndActivate() = 0;
   virtual void SetStayOnTop(bool on) = 0;
   // Puts the window on the workspace the other window is on, or on every

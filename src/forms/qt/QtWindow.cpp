@@ -167,6 +167,8 @@ void QtWindow::Hide() {
 
 bool QtWindow::Visible() const { return isVisible(); }
 
+bool QtWindow::Active() const { return isVisible() && isActiveWindow() && QtX11::FocusIsOn(winId()); }
+
 void QtWindow::BringToFrontAndActivate() {
   // Not for a window the window manager only rolled up or keeps on another
   // workspace, which Qt may call minimized too: shown normally again, it
@@ -180,8 +182,11 @@ void QtWindow::BringToFrontAndActivate() {
   // itself, at once. A window manager only asked to may still think the old
   // window focused when that one is hidden next, and pass the focus on by
   // its own rules: xfwm4 gives it to the top window of the hidden one's
-  // layer, another program's, never to a window that stays on top.
-  if (shown && QGuiApplication::focusWindow()) QtX11::FocusOwnWindow(winId());
+  // layer, another program's, never to a window that stays on top. Asked of
+  // the X server: Qt hears late that the window manager took the focus
+  // away (xfwm4 does, leaving "Show desktop"), and the focus given then
+  // would be one the window manager knows nothing of.
+  if (shown && QtX11::ProgramHasFocus()) QtX11::FocusOwnWindow(winId());
 }
 
 void QtWindow::SetStayOnTop(bool on) {

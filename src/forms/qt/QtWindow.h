@@ -31,6 +31,7 @@ public:
   void ShowInactive() override;
   void Hide() override;
   bool Visible() const override;
+  bool Active() const override;
   // Whether the window is one of the program's dialogs rather than its main window.
   bool IsDialog() const { return dialog_; }
   void BringToFrontAndActivate() override;

@@ -151,6 +151,36 @@ void Deiconify(WId window) {
   xcb_flush(connection);
 }
 
+namespace {
+
+// The window the X server gives the keys to now; 0 off X11.
+xcb_window_t FocusedWindow(xcb_connection_t* connection) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const xcb_window_t focus = reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+  free(reply);
+  return focus;
+}
+
+}  // namespace
+
+bool ProgramHasFocus() {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return QGuiApplication::focusWindow() != nullptr;
+  const xcb_window_t focus = FocusedWindow(connection);
+  const QWindowList windows = QGuiApplication::allWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [focus](const QWindow* window) { return window->handle() && window->winId() == focus; });
+}
+
+bool FocusIsOn(WId window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) {
+    const QWindow* focused = QGuiApplication::focusWindow();
+    return focused && focused->winId() == window;
+  }
+  return FocusedWindow(connection) == static_cast<xcb_window_t>(window);
+}
+
 void FocusOwnWindow(WId window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;

@@ -26,6 +26,11 @@ void SkipTaskbarAndPager(WId window);
 // once, as a program that has the focus may.
 void FocusOwnWindow(WId window);
 
+// Whether the keyboard focus is on one of the program's windows, or on that
+// window, as the X server says now; off X11, whether Qt says so.
+bool ProgramHasFocus();
+bool FocusIsOn(WId window);
+
 // Asks the window manager to keep a mapped window above the others, or to
 // stop, whatever set it before: the window manager's own menu sets it
 // without the program, and Qt only asks where its own flags change.

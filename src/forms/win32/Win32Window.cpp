@@ -215,6 +215,8 @@ void Win32Window::Hide() {
 
 bool Win32Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
+bool Win32Window::Active() const { return GetActiveWindow() == Handle() && GetFocus() != nullptr; }
+
 void Win32Window::BringToFrontAndActivate() {
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(Handle());

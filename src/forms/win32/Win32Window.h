@@ -41,6 +41,7 @@ public:
   void ShowInactive() override;
   void Hide() override;
   bool Visible() const override;
+  bool Active() const override;
   void BringToFrontAndActivate() override;
   void SetStayOnTop(bool on) override;
   void JoinWorkspaceOf(const TNativeWindow& other) override;
