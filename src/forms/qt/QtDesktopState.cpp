@@ -103,25 +103,30 @@ std::optional<std::uint32_t> QtDesktopState::Workspace(WId window) const {
 // current workspace they hide while they show the desktop. Showing the
 // desktop they say on the root window (_NET_SHOWING_DESKTOP), and hide the
 // windows then each in a way of its own (openbox unmaps their frames and
-// keeps them Normal); a window on another workspace is hidden by that, not
-// for the desktop. Otherwise only a minimize adds _NET_WM_STATE_HIDDEN to
-// Iconic (mutter hides a shaded window too, but keeps it Normal). A window
-// manager that knows no HIDDEN has only Iconic to tell, and then shading
-// and the other workspaces are what it means besides.
+// keeps them Normal, xfwm4 minimizes those of every workspace); a window
+// on another workspace is hidden by that, not for the desktop. Otherwise
+// only a minimize adds _NET_WM_STATE_HIDDEN to Iconic (mutter hides a
+// shaded window too, but keeps it Normal). A window manager that knows no
+// HIDDEN has only Iconic to tell, and then shading and the other
+// workspaces are what it means besides.
 TWindowShowing QtDesktopState::Showing(WId window) const {
   if (!connection_) return TWindowShowing::Normal;
   const auto id = static_cast<std::uint32_t>(window);
   enum : std::uint32_t { Iconic = 3 };
   const std::vector<std::uint32_t> state = Property(id, wmState_, XCB_ATOM_ANY);
   const bool iconic = !state.empty() && state[0] == Iconic;
-  const std::optional<std::uint32_t> workspace = Workspace(window);
-  const bool here = !workspace || *workspace == AllWorkspaces || *workspace == RootCardinal(currentDesktop_);
-  if (here && RootCardinal(showingDesktop_))
-    return iconic || !Viewable(id) ? TWindowShowing::DesktopShown : TWindowShowing::Normal;
-  if (!iconic) return TWindowShowing::Normal;
-  const bool minimized = HasAtom(root_, supported_, hidden_) ? HasAtom(id, netWmState_, hidden_)
-                                                              : here && !HasAtom(id, netWmState_, shaded_);
+  const bool here = OnCurrentWorkspace(window);
+  const bool knowsHidden = HasAtom(root_, supported_, hidden_);
+  const bool minimized = knowsHidden ? iconic && HasAtom(id, netWmState_, hidden_)
+                                     : iconic && here && !HasAtom(id, netWmState_, shaded_);
+  if (RootCardinal(showingDesktop_) && (minimized || (here && (iconic || !Viewable(id)))))
+    return TWindowShowing::DesktopShown;
   return minimized ? TWindowShowing::Minimized : TWindowShowing::Normal;
+}
+
+bool QtDesktopState::OnCurrentWorkspace(WId window) const {
+  const std::optional<std::uint32_t> workspace = Workspace(window);
+  return !workspace || *workspace == AllWorkspaces || *workspace == RootCardinal(currentDesktop_);
 }
 
 bool QtDesktopState::Viewable(std::uint32_t window) const {

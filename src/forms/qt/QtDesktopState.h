@@ -47,6 +47,8 @@ public:
   // The workspace the window manager has put the window on (AllWorkspaces
   // where it shows it on every one); none for a window it does not manage.
   std::optional<std::uint32_t> Workspace(WId window) const;
+  // Whether the window is on the current workspace, or on every one.
+  bool OnCurrentWorkspace(WId window) const;
   static constexpr std::uint32_t AllWorkspaces = 0xFFFFFFFF;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -177,6 +177,9 @@ void QtWindow::BringToFrontAndActivate() {
       isVisible() && showing_ == TWindowShowing::Normal && windowHandle() && windowHandle()->isExposed();
   if (showing_ == TWindowShowing::Minimized) showNormal();
   raise();
+  // Not asked of a window on another workspace: the window manager would
+  // take the user there.
+  if (desktop_.Watching() && windowHandle() && !desktop_.OnCurrentWorkspace(windowHandle()->winId())) return;
   activateWindow();
   // While a window of the program has the focus, the program hands it on
   // itself, at once. A window manager only asked to may still think the old
