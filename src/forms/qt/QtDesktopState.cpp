@@ -124,6 +124,8 @@ TWindowShowing QtDesktopState::Showing(WId window) const {
   return minimized ? TWindowShowing::Minimized : TWindowShowing::Normal;
 }
 
+std::uint32_t QtDesktopState::CurrentWorkspace() const { return connection_ ? RootCardinal(currentDesktop_) : 0; }
+
 bool QtDesktopState::OnCurrentWorkspace(WId window) const {
   const std::optional<std::uint32_t> workspace = Workspace(window);
   return !workspace || *workspace == AllWorkspaces || *workspace == RootCardinal(currentDesktop_);

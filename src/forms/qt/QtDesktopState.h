@@ -49,6 +49,7 @@ public:
   std::optional<std::uint32_t> Workspace(WId window) const;
   // Whether the window is on the current workspace, or on every one.
   bool OnCurrentWorkspace(WId window) const;
+  std::uint32_t CurrentWorkspace() const;
   static constexpr std::uint32_t AllWorkspaces = 0xFFFFFFFF;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

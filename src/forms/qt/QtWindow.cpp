@@ -219,7 +219,7 @@ void QtWindow::JoinWorkspaceOf(const TNativeWindow& other) {
   const WId window = windowHandle()->winId();
   const bool shown = isVisible();
   if (shown && desktop_.Workspace(window) == target) return;
-  workspace_.Ask(window, *target, shown);
+  workspace_.Ask(window, *target, shown, desktop_.CurrentWorkspace());
 }
 
 std::unique_ptr<TNativeControl> QtWindow::CreateControl(TControlKind kind, TNativeControl* parent,

@@ -1,5 +1,6 @@
 #include "QtWorkspace.h"
 
+#include "QtDesktopState.h"
 #include "QtX11.h"
 
 #include <algorithm>
@@ -20,8 +21,8 @@ void QtWorkspace::Told(WId window, std::optional<std::uint32_t> workspace) {
   const bool first = !known_;
   known_ = workspace;
   if (first && !ours && !asked_.empty()) {
-    // Asked before the mapping, by the property: xfwm4 does not take "all
-    // of them" from it, and is asked again now that it manages the window.
+    // Asked before the mapping for every workspace (see Ask): asked again
+    // now that the window manager manages the window.
     QtX11::MoveToWorkspace(window, asked_.back(), true);
     return;
   }
@@ -30,9 +31,14 @@ void QtWorkspace::Told(WId window, std::optional<std::uint32_t> workspace) {
   events_.NativeWorkspaceChanged();
 }
 
-void QtWorkspace::Ask(WId window, std::uint32_t workspace, bool managed) {
+void QtWorkspace::Ask(WId window, std::uint32_t workspace, bool managed, std::uint32_t current) {
   asked_.push_back(workspace);
-  QtX11::MoveToWorkspace(window, workspace, managed);
+  // xfwm4 takes "every workspace" from the property it reads at the mapping
+  // for its last one, and neither shows nor activates the window there: a
+  // hidden window goes to the current one first, and to every one once the
+  // window manager manages it (Told).
+  const bool everyWorkspace = workspace == QtDesktopState::AllWorkspaces;
+  QtX11::MoveToWorkspace(window, !managed && everyWorkspace ? current : workspace, managed);
 }
 
 void QtWorkspace::Forget() {

@@ -21,8 +21,9 @@ public:
   // does not manage).
   void Told(WId window, std::optional<std::uint32_t> workspace);
   // Asks the window manager to put the window on a workspace: one it
-  // manages by asking, one hidden (not yet managed) for its next mapping.
-  void Ask(WId window, std::uint32_t workspace, bool managed);
+  // manages by asking, one hidden (not yet managed) for its next mapping,
+  // which is on the current workspace.
+  void Ask(WId window, std::uint32_t workspace, bool managed, std::uint32_t current);
   // The window is hidden: the window manager forgets it.
   void Forget();
 
