@@ -18,6 +18,7 @@ from quentro_desktop import ZERO, read_time  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BUILD = os.environ["QUENTRO_BUILD_DIR"]
+CLASSIC_FACE = os.environ["QUENTRO_CLASSIC_FACE"]
 # The project's version, the one place it is typed.
 VERSION = os.environ["QUENTRO_VERSION"]
 APP_ID = "invalid.quentro.Quentro"
@@ -67,9 +68,13 @@ class PackageTest(unittest.TestCase):
         run(["cmake", "--install", BUILD, "--prefix", prefix]).check_returncode()
         self.assertEqual(files_under(prefix), LAYOUT)
 
-    def test_dependencies_come_from_the_binary_plus_the_font(self):
+    def test_dependencies_come_from_the_binary_plus_the_faces(self):
         depends = run(["dpkg-deb", "-f", self.deb, "Depends"]).stdout
-        for package in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
+        # The classic face from whichever package gives it on this release
+        # (none on some), the stand-in face on every one.
+        classic = run(["dpkg-query", "--search", CLASSIC_FACE])
+        faces = [classic.stdout.split(":")[0]] if classic.returncode == 0 else []
+        for package in faces + ["fonts-dejavu-extra", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"]:
             self.assertIn(package, depends)
 
     def test_lintian_finds_nothing(self):

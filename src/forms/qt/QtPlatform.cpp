@@ -100,14 +100,15 @@ public:
     }
     QtSession::Install([this] { EndSession(); });
     QAccessible::installFactory(&QtAccessibleFactory);
-    // Wine's fonts package carries the classic bitmap face under its real
-    // name; fontconfig does not look in that folder, so register it here.
-    const QString classicFont = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+    // Wine's fonts carry the classic bitmap face under its real name;
+    // fontconfig does not look in their folder, so it is registered here.
+    // Where no package gives it, the stand-in face draws the windows.
+    const QString classicFont = QStringLiteral(QUENTRO_CLASSIC_FACE);
     const bool classic = QFile::exists(classicFont) && QFontDatabase::addApplicationFont(classicFont) >= 0;
     // Without it and without any face fontconfig could stand in with, every
     // text would be an empty box: say why, once.
     if (!classic && QFontInfo(QFont()).family().isEmpty())
-      std::fputs("quentro: no font to draw the windows' texts with: install the fonts-wine package\n", stderr);
+      std::fputs("quentro: no font to draw the windows' texts with: install the fonts-dejavu-extra package\n", stderr);
     // Asked before the style is set, which brings a palette of its own. The
     // desktop's palette is left to the application, for the desktop to
     // change while the program runs; each window takes it from there.
