@@ -117,9 +117,10 @@ class AccessibilityTest(DesktopTestCase):
 
     def test_orca_speaks_the_window_and_its_focused_button(self):
         orca = self.start_with_orca()
-        # Each with its role as Orca names it (Orca 43: "push button";
-        # later ones: "button").
-        self.heard(orca, r"^Quentro frame", '"Quentro frame"')
+        # Each with its role as Orca names it (Orca 43: "push button",
+        # later ones "button"; Orca 43 and 48 name the window "Quentro
+        # frame", Orca 51 by its title alone).
+        self.heard(orca, r"^Quentro( frame)?\.?$", 'the window, "Quentro frame" or "Quentro"')
         self.heard(orca, r"^Start/Stop (push )?button", '"Start/Stop button"')
 
     @needs("screen_reader_keys")

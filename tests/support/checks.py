@@ -7,8 +7,12 @@ from processes import read_text
 
 
 def debian_release():
-    """The major version of the Debian this runs on ("12", "13"), or None."""
-    found = re.search(r'^VERSION_ID="?(\d+)', read_text("/etc/os-release"), re.M)
+    """The Debian release this runs on, as it names itself: its major
+    version ("12", "13"), or its code name where it has no version yet
+    (testing and unstable: "forky"); None where it says neither."""
+    release = read_text("/etc/os-release")
+    found = (re.search(r'^VERSION_ID="?(\d+)', release, re.M)
+             or re.search(r'^VERSION_CODENAME="?([a-z]+)', release, re.M))
     return found.group(1) if found else None
 
 

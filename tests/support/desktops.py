@@ -49,16 +49,21 @@ MUTTER_FADES_IN = {"13": (0.4, "mutter 48 fades a window in for about 0.3 s afte
 MUTTER_ALT_ESCAPE = ("mutter takes Alt+Escape for itself (it switches windows directly) and has no option "
                      "to leave it to the programs")
 WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "frame_clicks": WAYLAND_FRAMES}
-# Orca 43 hears keys through the toolkits, Orca 48 in a Wayland session
-# from the compositor only.
-WAYLAND_ORCA_KEYS = {"13": {"screen_reader_keys": "Orca 48 in a Wayland session takes its keys from the compositor, "
-                                                  "which never sees XWayland's synthetic keys (the keypad's flat "
-                                                  "review said nothing)"}}
+# Orca 43 hears keys through the toolkits, Orca 48 and later in a Wayland
+# session from the compositor only.
+ORCA_KEYS_FROM_COMPOSITOR = {"screen_reader_keys": "Orca in a Wayland session takes its keys from the compositor, "
+                                                   "which never sees XWayland's synthetic keys (the keypad's flat "
+                                                   "review said nothing)"}
+WAYLAND_ORCA_KEYS = {"13": ORCA_KEYS_FROM_COMPOSITOR, "forky": ORCA_KEYS_FROM_COMPOSITOR}
 # Debian 12's Qt 6.4 and Plasma 5.27 give a Qt 6 program no colours of the
 # desktop's.
 NOT_GNOME = "GNOME's colour settings are checked under GNOME's own window manager"
 NOT_PLASMA = "Plasma's colour schemes are checked under Plasma's own window manager"
 NO_GTK_PALETTE = {"12": {"gnome_colours": "Qt 6.4's GTK platform theme gives programs no palette (Fusion's stays)"}}
+# GNOME 50 runs on Wayland only: its X11 session is gone, and GNOME's row
+# there is its Wayland session's.
+NO_MUTTER_X11 = {"forky": {"runs": "mutter 50 has no X11 backend (removed in 50.beta: 'Unknown option --x11'): "
+                                   "GNOME is proven in its Wayland session, mutter-wayland"}}
 NO_PLASMA_QT6 = {"12": {"plasma_colours": "Plasma 5.27's platform theme (plasma-integration) is for Qt 5 only"}}
 # mutter always composites, and fades every window in as it is shown: a
 # picture taken meanwhile, on a busy machine, shows the window half dark.
@@ -78,7 +83,7 @@ DESKTOPS = [
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 misses_repaints=MUTTER_MISSES_REPAINTS,
-                releases=NO_GTK_PALETTE,
+                releases=dict(NO_GTK_PALETTE, **NO_MUTTER_X11),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
