@@ -24,6 +24,7 @@ RELEASE = debian_release()
 CHECKS = {
     "runs": "the desktop running headless on this machine at all",
     "pictures": "the whole screen read through the root window (XGetImage on the root)",
+    "window_pictures": "a window's own pixels, read through the root window or the window itself",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
     "alt_escape": "Alt+Escape left to the program, not a shortcut of the window manager's",

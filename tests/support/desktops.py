@@ -55,6 +55,17 @@ ORCA_KEYS_FROM_COMPOSITOR = {"screen_reader_keys": "Orca in a Wayland session ta
                                                    "which never sees XWayland's synthetic keys (the keypad's flat "
                                                    "review said nothing)"}
 WAYLAND_ORCA_KEYS = {"13": ORCA_KEYS_FROM_COMPOSITOR, "forky": ORCA_KEYS_FROM_COMPOSITOR}
+
+
+def per_release(*tables):
+    """One release -> {check: why} table of several."""
+    merged = {}
+    for table in tables:
+        for release, skips in table.items():
+            merged.setdefault(release, {}).update(skips)
+    return merged
+
+
 # Debian 12's Qt 6.4 and Plasma 5.27 give a Qt 6 program no colours of the
 # desktop's.
 NOT_GNOME = "GNOME's colour settings are checked under GNOME's own window manager"
@@ -83,7 +94,7 @@ DESKTOPS = [
     XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 misses_repaints=MUTTER_MISSES_REPAINTS,
-                releases=dict(NO_GTK_PALETTE, **NO_MUTTER_X11),
+                releases=per_release(NO_GTK_PALETTE, NO_MUTTER_X11),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
@@ -104,13 +115,14 @@ DESKTOPS = [
     WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
                    ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                     "--wayland-display={socket}"],
-                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
+                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON,
+                   releases=per_release(WAYLAND_ORCA_KEYS, NO_GTK_PALETTE)),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
-                skips=WAYLAND_COMMON, releases=WAYLAND_ORCA_KEYS),
+                skips=WAYLAND_COMMON, releases=per_release(WAYLAND_ORCA_KEYS, NO_PLASMA_QT6)),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.
