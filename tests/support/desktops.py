@@ -14,7 +14,10 @@ is the one owner of starting and stopping a desktop; the suites ask it:
 How a desktop starts is in desktop.py and the files of its kind.
 
 Run this file to start each desktop in turn (or those named on the
-command line), print what it offers and stop it again.
+command line), print what it offers and stop it again; with --names it
+prints the names of the desktops every suite runs under (for the build),
+with --packages the Debian packages every desktop of the table needs (for
+the test command).
 """
 
 import os
@@ -91,7 +94,10 @@ DESKTOPS = [
     Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"], skips=OPENBOX_SKIPS),
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
-    XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
+    # GNOME's settings are given with gsettings, which mutter brings along
+    # on Debian 12 only.
+    XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter", "libglib2.0-bin"],
+                ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 misses_repaints=MUTTER_MISSES_REPAINTS,
                 releases=per_release(NO_GTK_PALETTE, NO_MUTTER_X11),
@@ -112,7 +118,8 @@ DESKTOPS = [
                                        "press at the middle of Configure's lands on the minimize box): move "
                                        "windows through a configure request, close them through "
                                        "_NET_CLOSE_WINDOW"}),
-    WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
+    WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland",
+                   ["mutter", "libglib2.0-bin", "xwayland"],
                    ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
                     "--wayland-display={socket}"],
                    desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON,
@@ -209,6 +216,13 @@ def _show(desktop):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--names"]:
+        print(";".join(desktop.name for desktop in DESKTOPS))
+        sys.exit(0)
+    if sys.argv[1:] == ["--packages"]:
+        print(" ".join(sorted({package for desktop in DESKTOPS + [TWO_MONITORS] + SESSION_MANAGERS
+                               for package in desktop.packages})))
+        sys.exit(0)
     wanted = sys.argv[1:] or [desktop.name for desktop in DESKTOPS + [TWO_MONITORS] + SESSION_MANAGERS]
     failed = []
     for name in wanted:

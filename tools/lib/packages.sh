@@ -17,32 +17,23 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev "fonts-wine|wine-common"
                 fonts-dejavu-extra libxcb1-dev libice-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
-# What the desktop tests drive the program with: a virtual X server, a
-# window manager, and the tools a user's desktop offers to click, read
-# windows, the clipboard and the screen.
+# What the desktop tests drive the program with: a virtual X server and
+# the tools a user's desktop offers to click, read windows, the clipboard
+# and the screen.
 # And what checks the package, the accessibility tree and Wayland: the
 # Debian package tools, the desktop-entry and AppStream validators, a
-# private session bus with the AT-SPI registry and its Python client, and
-# the weston compositor with XWayland and Qt's Wayland platform.
+# private session bus with the AT-SPI registry and its Python client, the
+# screen reader Orca, and Qt's Wayland platform.
 # And what shows that nothing persists and no environment breaks it: strace,
 # the locale sources to build foreign locales from, and dbus-x11, whose
-# autolaunching of a session bus the program must not set off.
-# And the window managers of the desktops people use, each run on its own
-# display: Xfce's xfwm4, GNOME's mutter and KDE Plasma's KWin (on X11, and
-# on Wayland with XWayland), KWin with the Breeze decoration it draws
-# frames with; an X server whose screen can be cut into two monitors (Xorg
-# with the dummy driver); qt6ct, a Qt platform theme that gives programs
-# a desktop's colours; Xfce's and GNOME's session managers, to log out
-# of; and gsettings, which sets GNOME's settings (mutter's own package
-# brings it along on Debian 12, not on Debian 13).
-TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick
+# autolaunching of a session bus the program must not set off; and qt6ct,
+# a Qt platform theme that gives programs a desktop's colours.
+# And the desktops of the table, each with what it needs: the table names
+# them (tests/support/desktops.py), and with_desktop_packages adds them.
+TEST_PACKAGES=(python3 xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
-               dbus at-spi2-core python3-pyatspi
-               weston xwayland qt6-wayland
-               strace locales dbus-x11
-               xfwm4 mutter kwin-x11 kwin-wayland kwin-style-breeze
-               xserver-xorg-core xserver-xorg-video-dummy qt6ct
-               xfce4-session gnome-session-bin libglib2.0-bin orca)
+               dbus at-spi2-core python3-pyatspi orca qt6-wayland
+               strace locales dbus-x11 qt6ct)
 
 # Since Debian 13 the desktops' own colours reach Qt 6 programs: through
 # Qt's GTK platform theme, with GNOME's settings daemon that hands GNOME's
@@ -67,6 +58,16 @@ declare -A OPTIONAL=(
   [wine64]="the Windows build and its tests are left out"
 )
 
+# Adds the packages of the table's desktops to TEST_PACKAGES: the table is
+# read with Python, which is installed first.
+with_desktop_packages() {
+  ensure_packages python3
+  local table
+  table=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/desktops.py" --packages)
+  # shellcheck disable=SC2206 # one package a word
+  TEST_PACKAGES+=($table)
+}
+
 ensure_packages() {
   local missing=() item package
   for item in "$@"; do
@@ -83,7 +84,11 @@ ensure_packages() {
     echo "  apt-get install -y --no-install-recommends ${missing[*]//|*/}" >&2
     exit 1
   fi
-  as_root apt-get update -q
+  # Once a run: the lists stay fresh for its other steps.
+  if [ -z "${APT_UPDATED:-}" ]; then
+    as_root apt-get update -q
+    APT_UPDATED=1
+  fi
   local install=() without=() consequence
   declare -A lacking=()
   for item in "${missing[@]}"; do
