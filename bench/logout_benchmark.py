@@ -6,8 +6,8 @@ managers.
                               [--logouts 20] [--only STATE]...
                               [--session-managers xfce-session,gnome-session]
 
-For each session manager of the session-manager suite (tests/desktop/
-test_session_manager.py) and each state of it, starts that many sessions,
+For each session manager of the table (tests/support/desktops.py) and each
+state the session-manager suite leaves the program in, starts that many sessions,
 brings the program into the state and logs out (every other logout saving
 the session, as the suite does). It prints the exit codes and the time from
 the logout to the program's end. Nothing here is a test: it only reports.
@@ -22,8 +22,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
-# The session manager suite's states and checks, which this measures.
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
 
 
 def main():
@@ -34,12 +32,14 @@ def main():
     parser.add_argument("--session-managers", default="")
     options = parser.parse_args()
     os.environ["QUENTRO"] = os.path.abspath(options.program)
+    import desktops  # noqa: E402
+    from program_states import STATES, leave_in  # noqa: E402
     from quentro_desktop import Quentro  # noqa: E402 (reads QUENTRO)
     from xsession import XSession  # noqa: E402
-    from test_session_manager import STATES, SessionManagerTest, leave_in  # noqa: E402
 
     wanted = [state for state in STATES if not options.only or state[0] in options.only]
-    managers = options.session_managers.split(",") if options.session_managers else SessionManagerTest.session_managers
+    managers = (options.session_managers.split(",") if options.session_managers
+                else [desktop.name for desktop in desktops.SESSION_MANAGERS])
     print("| session manager | state at logout | logouts | exit codes | logout to exit: median, max |")
     print("|---|---|---|---|---|")
     for manager, (state, steps) in ((manager, state) for manager in managers for state in wanted):

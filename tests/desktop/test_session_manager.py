@@ -18,22 +18,13 @@ import signal
 import tempfile
 import unittest
 
-from designed import ABOUT, OPTIONS, START_STOP
 import desktops
-from processes import DesktopError, wait_for
-from quentro_desktop import HIDDEN, DesktopTestCase, allow_core_dumps
-from test_persistence import Findings, TracedQuentro, read_trace
+from processes import DesktopError
+from program_states import STATES, leave_in
+from quentro_desktop import DesktopTestCase, allow_core_dumps
+from traced_program import Findings, TracedQuentro, read_trace, traced_home
 from xsession import XSession
 
-# What the user leaves open at the logout: the steps from a fresh start.
-STATES = (
-    ("the main window only, stopped", ()),
-    ("counting, no dialog", ("count",)),
-    ("Configure open, stopped", ("configure",)),
-    ("the About box over Configure, stopped", ("configure", "about")),
-    ("counting, Configure and About open", ("count", "configure", "about")),
-    ("counting, minimized with both dialogs", ("count", "configure", "about", "minimize")),
-)
 # The fault this guards against came at one logout in several, depending
 # on which window Qt asked first: each state is left more than once, the
 # session saved at some logouts and not at others.
@@ -41,23 +32,6 @@ LOGOUTS = 3
 
 # The restart style a program that asks not to be started again sets.
 RESTART_NEVER = 3
-
-
-def leave_in(app, x, steps):
-    """Brings a freshly started program into the state steps describe."""
-    for step in steps:
-        if step == "count":
-            app.click(app.main, START_STOP)
-            wait_for(lambda: app.timer_events() >= 2, timeout=10, what="the stopwatch to count")
-        elif step == "configure":
-            app.click(app.main, OPTIONS)
-            app.wait_window("Configure")
-        elif step == "about":
-            app.click(app.wait_window("Configure"), ABOUT)
-            app.wait_window("About Quentro")
-        elif step == "minimize":
-            x.minimize(app.main)
-            wait_for(lambda: HIDDEN in x.net_wm_state(app.main), timeout=10, what="the program to be minimized")
 
 
 class SessionManagerTest(DesktopTestCase):
@@ -130,16 +104,9 @@ class SessionManagerTest(DesktopTestCase):
                 self.assertEqual(in_home, [], "HOME is empty afterwards")
 
     def traced_logout(self, name):
-        scratch = tempfile.mkdtemp(prefix="quentro-logout-")
-        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
-        home = os.path.join(scratch, "home")
-        os.mkdir(home)
-        trace = os.path.join(scratch, "trace")
+        home, trace = traced_home(self)
         with XSession(desktop=name) as x:
             env = {"HOME": home, "DBUS_SESSION_BUS_ADDRESS": x.session_bus}
-            # Leak checking cannot stop the world under ptrace.
-            if "ASAN_OPTIONS" in os.environ:
-                env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("detect_leaks=1", "detect_leaks=0")
             # Whatever a user's programs keep, they keep under HOME.
             app = TracedQuentro(x, trace, env, ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
                                                "XDG_STATE_HOME", "AT_SPI_BUS_ADDRESS"))
