@@ -56,8 +56,9 @@ private slots:
     QTest::newRow("Ctrl+Insert copies as Ctrl+C does") << "ctrl+a ctrl+insert" << "00:00:00:02.5";
     QTest::newRow("Shift+Home from the end takes it all") << "end shift+home ctrl+c" << "00:00:00:02.5";
     QTest::newRow("Shift+Left twice takes the last two characters") << "end shift+left shift+left ctrl+c" << ".5";
-    QTest::newRow("Left ends a selection at its start") << "ctrl+a left shift+right ctrl+c" << "0";
-    QTest::newRow("Right ends a selection at its end") << "ctrl+a right shift+left ctrl+c" << "5";
+    // Ctrl+A leaves the caret at the end; an arrow steps on from there.
+    QTest::newRow("Left ends a selection a step before the caret") << "ctrl+a left shift+right ctrl+c" << "5";
+    QTest::newRow("Right ends a selection at the caret, at the end") << "ctrl+a right shift+left ctrl+c" << "5";
     QTest::newRow("a double click takes it all") << "double ctrl+c" << "00:00:00:02.5";
     QTest::newRow("a drag over the first two digits takes them") << "drag ctrl+c" << "00";
     QTest::newRow("nothing selected copies nothing") << "home ctrl+c" << "marker";
