@@ -6,6 +6,7 @@
 #include "QtControls.h"
 
 #include "QtBevel.h"
+#include "QtButtonControl.h"
 #include "QtControl.h"
 #include "QtEdit.h"
 #include "QtPlatform.h"
@@ -26,36 +27,6 @@
 #include <cmath>
 
 namespace {
-
-// Anything Qt calls a button: it reports its clicks, can be clicked, and
-// shows its text as the caption.
-template <typename Widget>
-class QtButtonControl : public QtControl<Widget> {
-public:
-  QtButtonControl(QWidget* parent, TNativeControlEvents& events) : QtControl<Widget>(parent, events) {
-    QObject::connect(this, &QAbstractButton::clicked, [this] { this->events_.NativeClicked(); });
-  }
-  void SetText(const std::string& text) override { this->setText(QString::fromStdString(text)); }
-  std::string Text() const override { return this->text().toStdString(); }
-  void Click() override { this->click(); }
-
-protected:
-  // The desktop's Qt theme may add Enter to the keys that press a focused
-  // button, as GNOME's and KDE's do; it would tick a focused check box, and
-  // press a push button with modifiers held. Enter is the form's, which
-  // gives it to the button it chooses; only Space presses the focused one.
-  void keyPressEvent(QKeyEvent* e) override {
-    if (IsEnter(e)) e->ignore();
-    else Widget::keyPressEvent(e);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    if (IsEnter(e)) e->ignore();
-    else Widget::keyReleaseEvent(e);
-  }
-
-private:
-  static bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-};
 
 // Qt's own default button takes Enter itself, modifiers and all, before the
 // form's keys are asked; and the classic style draws no frame for it. So Qt
@@ -108,6 +79,11 @@ public:
   using QtButtonControl::QtButtonControl;
   void SetChecked(bool on) override { setChecked(on); }
   bool Checked() const override { return isChecked(); }
+  void Click() override {
+    // As a mouse click would: the tick turns over, then the handler runs.
+    setChecked(!isChecked());
+    QtButtonControl::Click();
+  }
 };
 
 class QtSpeedButton final : public QtButtonControl<QAbstractButton> {
