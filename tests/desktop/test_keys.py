@@ -93,7 +93,7 @@ class KeysTest(DesktopTestCase):
         # The check mark is black on the indicator's white square.
         left, top, _, _ = bounds("configure", "AlwaysOnTopCheck")
         width = self.x.client_geometry(dialog)[2]
-        at = [((top + 4 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
+        at = [((top + 3 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
         # A window just shown may not have drawn itself yet (under a
         # compositing window manager for a while): read it once the
         # indicator's white square is there.

@@ -12,9 +12,10 @@ namespace {
 
 QWidget* Box() { return WidgetOf(MainForm->TimeDisplayEdit); }
 
-// The left edge of character index in the box, from its own font.
+// The left edge of character index in the box, from its own font: the
+// text starts inside the two-pixel frame and a pixel of margin.
 int EdgeOf(int index) {
-  return 4 + Box()->fontMetrics().horizontalAdvance(QString::fromStdString(MainForm->TimeDisplayEdit->Text()).left(index));
+  return 3 + Box()->fontMetrics().horizontalAdvance(QString::fromStdString(MainForm->TimeDisplayEdit->Text()).left(index));
 }
 
 // What the screen shows of the box, as opposed to what a full repaint of it

@@ -28,3 +28,20 @@ inline void DrawButtonFace(QPainter& p, QRect r, const QPalette& pal, bool down)
     DrawBevel(p, r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button), pal.color(QPalette::Dark));
   }
 }
+
+// The dotted rectangle around what has the keyboard focus, r's edges, as
+// Windows draws it: every other pixel along the way round, from the top
+// right corner to the left, down, right and up again, starting with one
+// drawn; each in the face's colour inverted, as the dots Windows inverts
+// show on the face.
+inline void DrawFocusRect(QPainter& p, QRect r, const QColor& face) {
+  const QColor dot(face.red() ^ 0xFF, face.green() ^ 0xFF, face.blue() ^ 0xFF);
+  const int across = r.width() - 1, down = r.height() - 1;
+  const auto at = [&](int x, int y, int step) {
+    if (step % 2 == 0) p.fillRect(QRect(x, y, 1, 1), dot);
+  };
+  for (int i = 0; i < across; ++i) at(r.right() - i, r.top(), i);
+  for (int i = 0; i < down; ++i) at(r.left(), r.top() + i, across + i);
+  for (int i = 0; i < across; ++i) at(r.left() + i, r.bottom(), across + down + i);
+  for (int i = 0; i < down; ++i) at(r.right(), r.bottom() - i, 2 * across + down + i);
+}

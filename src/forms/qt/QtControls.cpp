@@ -1,18 +1,19 @@
-// The controls on Qt widgets. The classic Windows style draws the push
-// buttons and the check box; the speed button, the panel and the image draw
-// themselves, since no Qt style draws them the classic way. The edit box has
-// a file of its own (QtEdit).
+// The controls on Qt widgets. The push buttons, the check box, the speed
+// button, the panel and the image draw themselves, with the classic
+// Windows metrics (QtBevel.h), since no Qt style draws them pixel for
+// pixel as Windows does; the classic Windows style lays out only the
+// captions. The edit box has a file of its own (QtEdit).
 
 #include "QtControls.h"
 
 #include "QtBevel.h"
 #include "QtButtonControl.h"
+#include "QtCheckBox.h"
 #include "QtControl.h"
 #include "QtEdit.h"
 #include "QtPlatform.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
@@ -61,29 +61,13 @@ protected:
     DrawButtonFace(p, r, pal, down);
     const QRect caption = r.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
     style()->drawItemText(&p, caption, Qt::AlignCenter, pal, isEnabled(), text(), QPalette::ButtonText);
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = r.adjusted(3, 3, -3, -3);
-      focus.backgroundColor = pal.color(QPalette::Button);
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-    }
+    // Three pixels in from the outer edge, the heavy frame or not, as
+    // Windows draws it on the focused button (which wears that frame).
+    if (hasFocus()) DrawFocusRect(p, rect().adjusted(3, 3, -3, -3), pal.color(QPalette::Button));
   }
 
 private:
   bool framed_ = false;
-};
-
-class QtCheckBox final : public QtButtonControl<QCheckBox> {
-public:
-  using QtButtonControl::QtButtonControl;
-  void SetChecked(bool on) override { setChecked(on); }
-  bool Checked() const override { return isChecked(); }
-  void Click() override {
-    // As a mouse click would: the tick turns over, then the handler runs.
-    setChecked(!isChecked());
-    QtButtonControl::Click();
-  }
 };
 
 class QtSpeedButton final : public QtButtonControl<QAbstractButton> {

@@ -18,11 +18,10 @@
 
 namespace {
 
-// Inside the two-pixel frame, a further margin of two pixels left and right
-// and one above and below; the line is centred in what remains.
+// Inside the two-pixel frame, a margin of one pixel left and above, where
+// Windows' edit box puts its line: at the top of the field, not centred.
 constexpr int FrameWidth = 2;
-constexpr int HorizontalMargin = 2;
-constexpr int VerticalMargin = 1;
+constexpr int Margin = 1;
 
 }  // namespace
 
@@ -38,10 +37,8 @@ void QtEdit::Layout() {
   if (laidOut_) return;
   laidOut_ = true;
   const QFontMetrics metrics = fontMetrics();
-  const QRect inner = rect().adjusted(FrameWidth + HorizontalMargin, FrameWidth + VerticalMargin,
-                                      -FrameWidth - HorizontalMargin, -FrameWidth - VerticalMargin);
-  line_ = QRect(inner.left(), inner.top() + (inner.height() - metrics.height() + 1) / 2, inner.width(),
-                metrics.height());
+  const QRect inner = rect().adjusted(FrameWidth + Margin, FrameWidth + Margin, -FrameWidth - Margin, -FrameWidth);
+  line_ = QRect(inner.left(), inner.top(), inner.width(), std::min(metrics.height(), inner.height()));
   cells_.Reset(font(), palette(), metrics.height(), metrics.ascent(), devicePixelRatioF());
   Measure();
   // A new font or size moves the line, and the caret with it.
