@@ -86,7 +86,9 @@ void QtEdit::SetText(const std::string& text) {
   }
   const bool plain = !hadSelection && caret.isEmpty() && !caret_.Drawn().intersects(changed);
   if (!plain) changed |= caret;
-  if (isVisible() && !changed.isEmpty() && (!plain || !QtCellsToScreen::Copy(*this, cells_, shown_, same, line_.left(), offsets_, line_.top(), changed))) repaint(changed);
+  if (isVisible() && !changed.isEmpty() &&
+      (!plain || !QtCellsToScreen::Copy(*this, cells_, shown_, same, line_.left(), offsets_, line_.top(), changed)))
+    repaint(changed);
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent update(this, 0, old, shown_);
     QAccessible::updateAccessibility(&update);
