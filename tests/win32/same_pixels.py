@@ -173,18 +173,26 @@ class Build:
                 pass  # gone meanwhile
         return found
 
-    def end(self):
-        for number in (signal.SIGTERM, signal.SIGKILL):
-            for pid in self.session():
+    def end(self, close):
+        """Ends the program with close() as a user would, and where it is
+        still there after that, every process of its run. (Wine's desktop
+        process, which the program may have started, is left to its
+        prefix, as the other tests leave it.)"""
+        close()
+        try:
+            self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            for number in (signal.SIGTERM, signal.SIGKILL):
+                for pid in self.session():
+                    try:
+                        os.kill(pid, number)
+                    except OSError:
+                        pass
                 try:
-                    os.kill(pid, number)
-                except OSError:
-                    pass
-            try:
-                self.process.wait(timeout=15)
-                break
-            except subprocess.TimeoutExpired:
-                continue
+                    self.process.wait(timeout=15)
+                    break
+                except subprocess.TimeoutExpired:
+                    continue
         # Until its windows are gone from the screen.
         wait_for(lambda: not self.screen.run("xdotool", "search", "--onlyvisible", "--name", "^Quentro$").strip(),
                  timeout=15, what=f"the {self.name} build's windows to go")
@@ -211,16 +219,20 @@ class SamePixelsTest(unittest.TestCase):
         linux_env = {"QT_QPA_PLATFORM": "xcb", "QT_ENABLE_HIGHDPI_SCALING": "0", "XDG_RUNTIME_DIR": runtime,
                      "XDG_CURRENT_DESKTOP": "", "QT_QPA_PLATFORMTHEME": ""}
         wine_env = {"QUENTRO_WINE_COLOURS": "classic"}
+        # The Linux program ends on SIGTERM, as at the end of a session; a
+        # Windows one, with no window manager here, on Alt+F4 in its
+        # active window, which Wine takes as Windows does.
         cls.builds = {}
-        for name, argv, env in (("linux", [LINUX], linux_env),
-                                ("wine", [os.path.join(HERE, "wine_run"), EXE], wine_env)):
+        for name, argv, env, close in (
+                ("linux", [LINUX], linux_env, lambda build: build.process.terminate()),
+                ("wine", [os.path.join(HERE, "wine_run"), EXE], wine_env, lambda build: cls.screen.keys("alt+F4"))):
             build = Build(cls.screen, name, argv, env, os.path.join(session, "tmp", f"same-pixels-{name}.log"))
             try:
                 build.walk()
             except Exception as error:
                 raise DesktopError(f"{error}; {build.state()}") from error
             finally:
-                build.end()
+                build.end(lambda: close(build))
             cls.builds[name] = build
 
     def test_each_window_shows_the_same_pixels_in_both_builds(self):
