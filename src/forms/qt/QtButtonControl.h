@@ -18,7 +18,7 @@ public:
   }
   void SetText(const std::string& text) override { this->setText(QString::fromStdString(text)); }
   std::string Text() const override { return this->text().toStdString(); }
-  // A press from the program (Enter, Escape, a screen reader), as a
+  // A press from the program (the form's Enter and Escape), as a
   // button's Click method is: the handler runs, and a press the user holds
   // meanwhile with the mouse or Space is left alone, to click in its turn
   // when let go, as Windows' buttons do. (Qt's click() would end it.)
