@@ -259,7 +259,7 @@ class Row:
                     area = (max(round(split * f), panel[0]), round(top * f), panel[2], round(bottom * f))
                     bounds = [panel, area]
                     broken = []
-                box = shot.ink(area, background)
+                box = shot.ink(area, background, dots=kind != "TButton")
                 found[key] = (box, bounds, broken) if box else f"no text in {area}"
         return found
 

@@ -16,11 +16,14 @@ RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 # The window descriptions by the name the tests use for each window.
 FORM_FILES = {"main": "MainForm", "configure": "ConfigDialog", "about": "AboutBox"}
 
-# The classic colours of the windows where the desktop gives no palette.
+# The classic colours of the windows where the desktop gives no palette
+# (HIGHLIGHT is the light edge of a bevel; SELECTION, selected text's
+# background).
 FACE = (192, 192, 192)
 SHADOW = (128, 128, 128)
 HIGHLIGHT = WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+SELECTION = (0, 0, 128)
 
 
 def _load(form):

@@ -91,13 +91,6 @@ public:
     }
     QApplication::setQuitOnLastWindowClosed(false);
     qtMessages = qInstallMessageHandler(OnQtMessage);
-    if (const int wake = QtEndSignals::WakeDescriptor(); wake >= 0) {
-      endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
-      QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
-        QtEndSignals::Take();
-        EndSession();
-      });
-    }
     QtSession::Install([this] { EndSession(); });
     QAccessible::installFactory(&QtAccessibleFactory);
     // Wine's fonts carry the classic bitmap face under its real name;
@@ -132,6 +125,8 @@ public:
   }
 
   void RunLoop() override {
+    ListenForEndSignals();
+    if (QtEndSignals::Requested()) EndSession();
     if (quitRequested_) {
       quitRequested_ = false;
       return;
@@ -164,6 +159,10 @@ public:
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // The end of the session closes the box, and a box it ended before
+    // never shows.
+    ListenForEndSignals();
+    if (QtEndSignals::Requested()) return;
     box.exec();
   }
 
@@ -199,6 +198,20 @@ public:
   }
 
 private:
+  // From the loop's start, or an error box's: by then the start has had
+  // every descriptor it needed, and the one that wakes the loop takes none
+  // from it. A request that came meanwhile was only marked.
+  void ListenForEndSignals() {
+    if (endSignalNotifier_) return;
+    if (const int wake = QtEndSignals::WakeDescriptor(); wake >= 0) {
+      endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+      QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        QtEndSignals::Take();
+        EndSession();
+      });
+    }
+  }
+
   // Before the loop runs, the request waits for OnEndSession; an error box
   // that is showing is closed.
   void EndSession() {
