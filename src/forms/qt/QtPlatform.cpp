@@ -38,8 +38,9 @@ namespace {
 
 bool hintsOn = false;
 bool desktopColours = false;
-int hintPause = 500;
-int hintHidePause = 2500;
+// As the layer gives them (SetHints).
+int hintPause = 0;
+int hintHidePause = 0;
 QMargins frameMargins;
 
 // The classic style, with the program's tooltip pause.
