@@ -13,6 +13,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import designed  # noqa: E402
 from processes import wait_for  # noqa: E402
 from quentro_desktop import ZERO, read_time  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -108,6 +109,11 @@ class PackageTest(unittest.TestCase):
                              ("the package's control file", control)):
             with self.subTest(where):
                 self.assertEqual(named, VERSION)
+        # The About box's description names the version's first two numbers,
+        # as the title does, which the build makes from the version.
+        with self.subTest("the About box's product line"):
+            product = designed.caption("about", "ProductName")
+            self.assertEqual(re.fullmatch(r"Quentro v(\d+\.\d+)", product)[1], ".".join(VERSION.split(".")[:2]))
 
     def test_the_unpacked_program_starts_and_shows_zero(self):
         with XSession() as x:

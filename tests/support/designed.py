@@ -54,6 +54,20 @@ def controls(form):
     yield from walk(FORMS[form], (0, 0))
 
 
+def caption(form, name=None):
+    """The caption of a window, or of one of its controls."""
+    if name is None:
+        return FORMS[form]["Caption"]
+    for control, _, _ in controls(form):
+        if control["Name"] == name:
+            return control["Caption"]
+    raise KeyError(f"{form} has no control {name}")
+
+
+# What a user reads in each window's title bar.
+TITLES = {form: caption(form) for form in FORM_FILES}
+
+
 def free_spot(form):
     """(x, y) in a window's client area where no control lies: two pixels
     in from its bottom right corner, where the face shows and a click
