@@ -8,6 +8,10 @@ import subprocess
 from processes import DesktopError, descendants, read_bytes, read_text, wait_for
 from x11_desktops import XvfbDesktop
 
+# The two ways a logout goes under a session manager: the session saved
+# for the next login, or not.
+SAVING, NOT_SAVING = "saving the session", "not saving the session"
+
 
 class SessionManagedDesktop(XvfbDesktop):
     """A desktop's session manager on Xvfb, starting the window manager as
@@ -18,6 +22,8 @@ class SessionManagedDesktop(XvfbDesktop):
     in its own log."""
 
     window_manager_name = None  # the client whose environment names the session manager
+    # The ways a logout goes here, which the suites take in turn.
+    logouts = (SAVING, NOT_SAVING)
 
     def describe(self):
         return f"Xvfb, then {' '.join(self.argv)}"
@@ -52,6 +58,14 @@ class SessionManagedDesktop(XvfbDesktop):
         """The session manager's process."""
         return next(process for label, process in self._groups if label == "session")
 
+    def saves_session(self, how):
+        """Whether a logout that goes as how saves the session."""
+        return how == SAVING
+
+    def wait_logged_out(self, timeout=20):
+        """Until the session manager has ended, and its log is complete."""
+        self.session_manager().wait(timeout=timeout)
+
     def _client(self, clients, key):
         return clients.setdefault(key, {"program": None, "save_done": [], "interaction": [],
                                         "restart_style": None, "closed": False})
@@ -66,11 +80,12 @@ class XfceSession(SessionManagedDesktop):
     def _session_env(self):
         return {"XFSM_VERBOSE": "1"}
 
-    def log_out(self, save):
+    def log_out(self, how, program):
         """Log Out without the dialog, saving the session for the next
         login or not (--fast), as the user's setting to save it
         automatically says (off by default since Xfce 4.20); returns at
-        once."""
+        once. The program (pid program) hears of it from the session manager."""
+        save = self.saves_session(how)
         self._x(["xfconf-query", "-c", "xfce4-session", "-p", "/general/SaveOnExit", "-n", "-t", "bool",
                  "-s", "true" if save else "false"], timeout=20)
         return subprocess.Popen(["xfce4-session-logout", "--logout", *([] if save else ["--fast"])],
@@ -137,10 +152,11 @@ class GnomeSession(SessionManagedDesktop):
         _, socket = self.start_bus("system-bus", services=False, kind="system")
         return {"DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={socket}"}
 
-    def log_out(self, save):
+    def log_out(self, how, program):
         """Log Out without the dialog; saving the session for the next login
-        or not, as the user's setting to save it automatically says."""
-        value = "true" if save else "false"
+        or not, as the user's setting to save it automatically says. The
+        program (pid program) hears of it from the session manager."""
+        value = "true" if self.saves_session(how) else "false"
         self._x(["gsettings", "set", "org.gnome.SessionManager", "auto-save-session", value], timeout=20)
         return subprocess.Popen(["gnome-session-quit", "--logout", "--no-prompt"],
                                 env=dict(self._desktop_env, **self.env),
