@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """How the program meets the end of a session under the desktops' session
-managers.
+managers, and under GNOME 50's logout, which has none for it.
 
     bench/logout_benchmark.py [--program build/release/src/quentro]
                               [--logouts 20] [--only STATE]...
-                              [--session-managers xfce-session,gnome-session]
+                              [--session-managers xfce-session,gnome-session,gnome-wayland-logout]
 
 For each session manager of the table (tests/support/desktops.py), each
-way a logout goes there (the session saved or not) and each state the
+way a logout goes there (the session saved or not; GNOME 50's with the
+program in an application's scope or outside any) and each state the
 session-manager suite leaves the program in, starts that many sessions,
 brings the program into the state and logs out. It prints the exit codes
 and the time from the logout to the program's end. Nothing here is a test:

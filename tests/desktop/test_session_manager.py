@@ -1,13 +1,15 @@
 """The end of a session, as a logout brings it: under Xfce's xfce4-session
 and GNOME's gnome-session, which the program registers with over XSMP (Qt
-does wherever SESSION_MANAGER is set).
+does wherever SESSION_MANAGER is set), and as GNOME 50's logout, which
+reaches a program on XWayland only as SIGTERM and the end of its display.
 
 In every state a user may leave it in, the program answers the save
 request at once, asking nothing and saving nothing, asks not to be started
 again at the next login (it keeps nothing a restart could bring back), and
 when the session ends leaves through its ending steps with code 0, telling
-the session manager so, rather than being given up on. What the session
-manager heard is read from its own verbose log.
+the session manager so, rather than being given up on; where no session
+manager speaks to it, it leaves as cleanly. What the session manager
+heard is read from its own verbose log.
 """
 
 import glob
