@@ -26,8 +26,10 @@ import sys
 import tempfile
 import time
 
+from checks import RELEASE
 from processes import DesktopError
 from session_desktops import GnomeSession, XfceSession
+from systemd_gnome_session import SystemdGnomeSession
 from wayland_desktops import KWinWayland, WaylandDesktop, Weston
 from wayland_logout import WaylandLogout
 from x11_desktops import Openbox, XorgDummyDesktop, XvfbDesktop
@@ -163,25 +165,28 @@ TWO_MONITORS = XorgDummyDesktop(
 # - Debian 12: gnome-session 43 runs the session itself (--builtin); the
 #   program registers with it over XSMP, which gnome-session proves.
 # - Debian 13: gnome-session 48 runs only as a service of systemd's user
-#   manager, and none runs here.
+#   manager, which this machine's root booted as a container gives; the
+#   same XSMP checks there, but that it saves no session.
 # - Debian testing: gnome-session 51 speaks no XSMP; a logout reaches the
 #   program as the end of its display and SIGTERM, which
 #   gnome-wayland-logout plays. That row runs on every release: a program
 #   outside gnome-session meets the same on each, through the XWayland code
 #   of each one's Qt.
 NO_XSMP = "gnome-session 51 speaks no XSMP to X programs (it links neither libSM nor libICE)"
+GNOME_SESSION_KINDS = {"13": SystemdGnomeSession}
 SESSION_MANAGERS = [
     XfceSession("xfce-session", "Xfce's session manager (xfce4-session) on X11", ["xfce4-session", "xfwm4", "xfconf"],
                 ["xfce4-session"], desktop_name="XFCE"),
-    GnomeSession(
+    GNOME_SESSION_KINDS.get(RELEASE, GnomeSession)(
         "gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
         ["gnome-session-bin", "mutter", "libglib2.0-bin"],
         ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
-        desktop_name="GNOME", settings=NO_ANIMATIONS,
+        desktop_name="GNOME", settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
         skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
                                  "nothing of a client that closes its connection after that"},
-        releases={"13": {"runs": "gnome-session 48 runs only as a service of systemd's user manager (its "
-                                 "--builtin mode is gone), and none runs here"},
+        releases={"13": {"session_saving": "gnome-session 48 saves no session at a logout: it clears the saved "
+                                           "one, auto-save-session on or off ('GsmSessionSave: Clearing saved "
+                                           "session')"},
                   "forky": {"runs": f"{NO_XSMP}, nor has it --builtin: GNOME's logout there is "
                                     "gnome-wayland-logout's"}}),
     WaylandLogout("gnome-wayland-logout", "GNOME 50's logout (no XSMP) of a program on mutter's XWayland: SIGTERM "

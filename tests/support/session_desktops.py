@@ -39,16 +39,21 @@ class SessionManagedDesktop(XvfbDesktop):
         self._apply_settings()
         session = self._spawn("session", self.argv, env)
         self._wait_for_window_manager(30, "session")
+        self.env["SESSION_MANAGER"] = self._announced_address(session, session.pid)
 
+    def _announced_address(self, session, ancestor):
+        """SESSION_MANAGER as the session manager handed it to the window
+        manager, a descendant of process ancestor, while process session
+        runs."""
         def announced():
             if session.poll() is not None:
                 raise DesktopError(f"{self.argv[0]} ended with {session.returncode}")
-            for pid, argv in descendants(session.pid):
+            for pid, argv in descendants(ancestor):
                 if os.path.basename(argv[0]) == self.window_manager_name:
                     found = re.search(rb"(?:^|\0)SESSION_MANAGER=([^\0]*)", read_bytes(f"/proc/{pid}/environ"))
                     return found and found.group(1).decode()
             return None
-        self.env["SESSION_MANAGER"] = wait_for(announced, 30, what=f"{self.argv[0]}'s address", interval=0.05)
+        return wait_for(announced, 30, what=f"{self.argv[0]}'s address", interval=0.05)
 
     def _session_env(self):
         """More of the session manager's environment."""
@@ -156,18 +161,29 @@ class GnomeSession(SessionManagedDesktop):
         """Log Out without the dialog; saving the session for the next login
         or not, as the user's setting to save it automatically says. The
         program (pid program) hears of it from the session manager."""
-        value = "true" if self.saves_session(how) else "false"
-        self._x(["gsettings", "set", "org.gnome.SessionManager", "auto-save-session", value], timeout=20)
-        return subprocess.Popen(["gnome-session-quit", "--logout", "--no-prompt"],
-                                env=dict(self._desktop_env, **self.env),
+        self.set_setting("org.gnome.SessionManager", "auto-save-session",
+                         "true" if self.saves_session(how) else "false")
+        return self._as_session_user(["gnome-session-quit", "--logout", "--no-prompt"])
+
+    def _as_session_user(self, argv):
+        """Starts a command of the session's user; returns at once."""
+        return subprocess.Popen(argv, env=dict(self._desktop_env, **self.env),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _debug_log(self):
+        """What gnome-session wrote down with --debug."""
+        return self.log("session")
+
+    def _config_home(self):
+        """The session's user's XDG_CONFIG_HOME, as this machine reaches it."""
+        return self._desktop_env["XDG_CONFIG_HOME"]
 
     def heard_from(self, program):
         """As XfceSession.heard_from; gnome-session stops at once after its
         Die, and says nothing of a client's CLOSE CONNECTION after that:
         closed is None there unless it did."""
         clients, setting = {}, None
-        for line in self.log("session").splitlines():
+        for line in self._debug_log().splitlines():
             said = re.search(r"GsmXSMPClient: (?:Set properties from client|Client) '0x[0-9a-f]+ \[(\S+) (\S+)\]'"
                              r"(?: received (.*))?", line)
             if said:
@@ -188,7 +204,7 @@ class GnomeSession(SessionManagedDesktop):
         return [heard for heard in clients.values() if heard["program"] == program]
 
     def saved_session(self):
-        folder = os.path.join(self._desktop_env["XDG_CONFIG_HOME"], "gnome-session", "saved-session")
+        folder = os.path.join(self._config_home(), "gnome-session", "saved-session")
         names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
         programs = [re.search(r"^Exec=(\S+)", read_text(os.path.join(folder, name)), re.M) for name in names]
         return [os.path.basename(found.group(1)) for found in programs if found] or None
