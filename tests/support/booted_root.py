@@ -76,18 +76,20 @@ class BootedRoot:
                   *(f"--bind={folder}" for folder in shared),
                   *(f"--bind-ro={folder}" for folder in shared_read_only),
                   *(f"--bind-ro=/dev/null:{path}" for path in hidden)]
-        # Where systemd runs this machine, the container gets a scope of its
-        # own from it; elsewhere (a chroot, a container) it stays in ours.
-        if not os.path.isdir("/run/systemd/system"):
-            nspawn.append("--keep-unit")
-        nspawn += ["systemd.unit=basic.target", "systemd.wants=systemd-user-sessions.service"]
+        nspawn += ["--keep-unit", "systemd.unit=basic.target", "systemd.wants=systemd-user-sessions.service"]
         boot = ["sh", "-c", BOOT, "sh", self.work, *nspawn]
         if not root_is_a_mount_point():
             boot = ["sh", "-c", SELF_BIND, "sh", self.work, *boot]
         # The container outlives a killed systemd-nspawn: both run in a PID
         # namespace of their own, whose every process ends with unshare.
-        return ["unshare", "--mount", "--propagation", "private" if root_is_a_mount_point() else "unchanged",
-                "--pid", "--fork", "--kill-child", "--mount-proc", *boot]
+        command = ["unshare", "--mount", "--propagation", "private" if root_is_a_mount_point() else "unchanged",
+                   "--pid", "--fork", "--kill-child", "--mount-proc", *boot]
+        # systemd-nspawn keeps to the cgroup it was started in (from its PID
+        # namespace it could not name itself to systemd); where systemd runs
+        # this machine, that is a scope of its own, handed over to it.
+        if os.path.isdir("/run/systemd/system"):
+            command = ["systemd-run", "--scope", "--quiet", "--property=Delegate=yes", *command]
+        return command
 
     def wait_booted(self, nspawn, timeout=60):
         """Until the container started by nspawn (a Popen of command()) has
