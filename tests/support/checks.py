@@ -33,6 +33,9 @@ CHECKS = {
     "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
     "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
     "dialogs_without_icon": "dialog frames drawn without an icon",
+    "xsmp": "the session manager speaking XSMP with the program: its save requests, and what it heard in reply "
+            "(the saves done, no interaction, the restart style), read from its own log",
+    "session_saving": "the session manager saving the session at a logout, for the next login to restore",
     "client_leaving": "the session manager telling that a client left the session (XSMP's CLOSE CONNECTION)",
     "screen_reader_keys": "Orca's own keys (its flat review on the keypad) pressed with xdotool",
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "

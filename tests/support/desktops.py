@@ -26,9 +26,12 @@ import sys
 import tempfile
 import time
 
+from checks import RELEASE
 from processes import DesktopError
 from session_desktops import GnomeSession, XfceSession
+from systemd_gnome_session import SystemdGnomeSession
 from wayland_desktops import KWinWayland, WaylandDesktop, Weston
+from wayland_logout import WaylandLogout
 from x11_desktops import Openbox, XorgDummyDesktop, XvfbDesktop
 
 
@@ -88,6 +91,10 @@ NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
 # window brought the screen up to date.
 MUTTER_MISSES_REPAINTS = ("mutter on Xvfb, with software rendering, now and then misses a window's repaint "
                           "and shows its old picture until the window changes again")
+# GNOME's compositor on Wayland, headless, with its XWayland.
+MUTTER_WAYLAND_PACKAGES = ["mutter", "libglib2.0-bin", "xwayland"]
+MUTTER_WAYLAND = ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
+                  "--wayland-display={socket}"]
 
 
 DESKTOPS = [
@@ -119,10 +126,8 @@ DESKTOPS = [
                                        "windows through a configure request, close them through "
                                        "_NET_CLOSE_WINDOW"}),
     WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland",
-                   ["mutter", "libglib2.0-bin", "xwayland"],
-                   ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
-                    "--wayland-display={socket}"],
-                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON,
+                   MUTTER_WAYLAND_PACKAGES, MUTTER_WAYLAND, desktop_name="GNOME", settings=NO_ANIMATIONS,
+                   skips=WAYLAND_COMMON,
                    releases=per_release(WAYLAND_ORCA_KEYS, NO_GTK_PALETTE)),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
@@ -155,19 +160,39 @@ TWO_MONITORS = XorgDummyDesktop(
     monitors=[("LEFT", (0, 0, 1920, 1200), False), ("RIGHT", (1920, 0, 1280, 1024), True)], skips=OPENBOX_SKIPS)
 
 
-# Nor these: desktops whose session manager the program registers with,
-# for the suite about the end of such a session.
+# Nor these: desktops whose session ends with a logout, for the suite about
+# that end. GNOME's logout, release by release:
+# - Debian 12: gnome-session 43 runs the session itself (--builtin); the
+#   program registers with it over XSMP, which gnome-session proves.
+# - Debian 13: gnome-session 48 runs only as a service of systemd's user
+#   manager, which this machine's root booted as a container gives; the
+#   same XSMP checks there, but that it saves no session.
+# - Debian testing: gnome-session 51 speaks no XSMP; a logout reaches the
+#   program as the end of its display and SIGTERM, which
+#   gnome-wayland-logout plays. That row runs on every release: a program
+#   outside gnome-session meets the same on each, through the XWayland code
+#   of each one's Qt.
+NO_XSMP = "gnome-session 51 speaks no XSMP to X programs (it links neither libSM nor libICE)"
+GNOME_SESSION_KINDS = {"13": SystemdGnomeSession}
 SESSION_MANAGERS = [
     XfceSession("xfce-session", "Xfce's session manager (xfce4-session) on X11", ["xfce4-session", "xfwm4", "xfconf"],
                 ["xfce4-session"], desktop_name="XFCE"),
-    GnomeSession("gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
-                 ["gnome-session-bin", "mutter", "libglib2.0-bin"],
-                 ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
-                 desktop_name="GNOME", settings=NO_ANIMATIONS,
-                 skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
-                                          "nothing of a client that closes its connection after that"},
-                 releases={"13": {"runs": "gnome-session 48 runs only as a service of systemd's user manager (its "
-                                          "--builtin mode is gone), and none runs here"}}),
+    GNOME_SESSION_KINDS.get(RELEASE, GnomeSession)(
+        "gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
+        ["gnome-session-bin", "mutter", "libglib2.0-bin"],
+        ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
+        desktop_name="GNOME", settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
+        skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
+                                 "nothing of a client that closes its connection after that"},
+        releases={"13": {"session_saving": "gnome-session 48 saves no session at a logout: it clears the saved "
+                                           "one, auto-save-session on or off ('GsmSessionSave: Clearing saved "
+                                           "session')"},
+                  "forky": {"runs": f"{NO_XSMP}, nor has it --builtin: GNOME's logout there is "
+                                    "gnome-wayland-logout's"}}),
+    WaylandLogout("gnome-wayland-logout", "GNOME 50's logout (no XSMP) of a program on mutter's XWayland: SIGTERM "
+                  "with the compositor's end, or the compositor's end alone", MUTTER_WAYLAND_PACKAGES, MUTTER_WAYLAND,
+                  desktop_name="GNOME", settings=NO_ANIMATIONS,
+                  skips=dict(WAYLAND_COMMON, xsmp=NO_XSMP, session_saving=NO_XSMP, client_leaving=NO_XSMP)),
 ]
 
 # The desktops' own colour settings are checked under the desktop they
