@@ -10,8 +10,11 @@ if(QUENTRO_HARDEN)
   # (and link-time optimisation rebuilds every object with the link's flags)
   # crashes in Qt's signals. So everything is compiled with -fPIC and the
   # executables are linked with -pie, which gives the same protection.
+  # Only the executables: a shared library linked with -pie has no main to
+  # start from, and CMake 4 puts link options after -shared, where the
+  # linker takes -pie for the last word.
   add_compile_options(-fPIC)
-  add_link_options(-pie)
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
   add_compile_options(-fstack-protector-strong)
   # FORTIFY_SOURCE needs the optimiser; redefining it would warn where a
   # toolchain already sets it, so clear any earlier value first.

@@ -5,8 +5,9 @@
 #include "ConfigBoxUnit.h"
 #include "MainUnit.h"
 
-// What the taskbar entry and every error box are titled with.
-const char ApplicationTitle[] = "Quentro 0.9";
+// What the taskbar entry and every error box are titled with (made from the
+// project's version by the build).
+const char ApplicationTitle[] = QUENTRO_TITLE;
 
 void CreateTheWindows() {
   Application->Initialize();

@@ -12,8 +12,15 @@
 #include <utility>
 
 namespace {
+
 TApplication instance;
-}
+
+// The hints' timing: a control's hint shows once the pointer has rested on
+// it for half a second, and hides two and a half seconds later.
+constexpr int HintPause = 500;
+constexpr int HintHidePause = 2500;
+
+}  // namespace
 
 TApplication* const Application = &instance;
 
@@ -22,7 +29,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::StartPlatform() {
   if (started_) return;
   started_ = true;
-  NativePlatform().SetHints(true, 500, 2500);
+  NativePlatform().SetHints(true, HintPause, HintHidePause);
 }
 
 // Nothing of this program registers an initialisation hook, so there is
@@ -208,7 +215,7 @@ void TApplication::ActivateAfterRestoring() {
 void TApplication::Finish() {
   for (TForm* form : forms_)
     if (form->Visible()) form->NativeWindow().Hide();
-  if (started_) NativePlatform().SetHints(false, 500, 2500);
+  if (started_) NativePlatform().SetHints(false, HintPause, HintHidePause);
   DestroyComponents();
   forms_.clear();
   recent_.clear();

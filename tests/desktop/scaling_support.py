@@ -57,19 +57,39 @@ class Shot:
         left, top, right, bottom = rect
         return (max(left, 0), max(top, 0), min(right, self.client_width), min(bottom, self.client_height))
 
-    def ink(self, rect, background):
+    def ink(self, rect, background, dots=True):
         """The bounding box of the pixels in rect darker than half the
         background's brightness (text drawn over it at least half
-        covering them), or None."""
+        covering them), or None. Without dots, dark pixels that touch
+        fewer than two others (through sides or corners, all together)
+        are none of the text: the dotted focus rectangle round a button's
+        caption is made of single dots and, at its corners, pairs of them,
+        and no letter of a button's caption is so small."""
         limit = max(background) // 2
         left, top, right, bottom = self.clip(rect)
-        box = None
-        for y in range(top, bottom):
-            for x in range(left, right):
-                if max(self.pixel(x, y)) < limit:
-                    box = (x, y, x + 1, y + 1) if box is None else (
-                        min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1))
-        return box
+        dark = {(x, y) for y in range(top, bottom) for x in range(left, right) if max(self.pixel(x, y)) < limit}
+        if not dots:
+            dark = set().union(*[group for group in self._touching(dark) if len(group) >= 3])
+        if not dark:
+            return None
+        xs, ys = [x for x, _ in dark], [y for _, y in dark]
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
+    @staticmethod
+    def _touching(pixels):
+        """pixels in groups that touch through sides or corners."""
+        left, groups = set(pixels), []
+        while left:
+            group, edge = set(), [left.pop()]
+            while edge:
+                x, y = edge.pop()
+                group.add((x, y))
+                for near in [(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]:
+                    if near in left:
+                        left.remove(near)
+                        edge.append(near)
+            groups.append(group)
+        return groups
 
     def not_colour(self, rect, colour):
         """The bounding box of the pixels in rect of any other colour, or None."""

@@ -15,8 +15,9 @@ from designed import ABOUT, OPTIONS, START_STOP
 from processes import DesktopError, wait_for
 from quentro_desktop import ZERO, DesktopTestCase, needs
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# Debian's python3, where python3-pyatspi is installed.
+# The tree is read by a script of the support's own, run by Debian's
+# python3, where python3-pyatspi is installed.
+ATSPI_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "atspi_tree.py")
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
@@ -34,7 +35,7 @@ class AccessibilityTest(DesktopTestCase):
 
     def tree(self):
         env = {**self.x.env, **self.bus_env}
-        read = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py"), "quentro"], env=env,
+        read = subprocess.run([SYSTEM_PYTHON, ATSPI_TREE, "quentro"], env=env,
                               capture_output=True, text=True, timeout=60)
         self.assertEqual(read.returncode, 0, read.stderr)
         return json.loads(read.stdout)
@@ -117,9 +118,10 @@ class AccessibilityTest(DesktopTestCase):
 
     def test_orca_speaks_the_window_and_its_focused_button(self):
         orca = self.start_with_orca()
-        # Each with its role as Orca names it (Orca 43: "push button";
-        # later ones: "button").
-        self.heard(orca, r"^Quentro frame", '"Quentro frame"')
+        # Each with its role as Orca names it (Orca 43: "push button",
+        # later ones "button"; Orca 43 and 48 name the window "Quentro
+        # frame", Orca 51 by its title alone).
+        self.heard(orca, r"^Quentro( frame)?\.?$", 'the window, "Quentro frame" or "Quentro"')
         self.heard(orca, r"^Start/Stop (push )?button", '"Start/Stop button"')
 
     @needs("screen_reader_keys")

@@ -18,7 +18,7 @@ import unittest
 import designed
 from designed import ABOUT, BLACK, FACE, OPTIONS, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
 from processes import wait_for
-from quentro_desktop import OTHER_WINDOW, DesktopTestCase, needs
+from quentro_desktop import OTHER_WINDOW, DesktopTestCase, draws_in_classic_face, needs
 from pictures import keep
 
 QT6CT_SCHEMES = "/usr/share/qt6ct/colors"
@@ -38,6 +38,23 @@ BLACK_ON_WHITE = {role: (BLACK if colour == WHITE else WHITE) for role, colour i
 GLYPH = [row[:16] for row in read_xpm("OptionsGlyph.xpm")]
 SEE_THROUGH = GLYPH[-1][0]
 ICON = read_xpm("MainIcon.xpm")
+# How far towards its colour a smoothed letter's strongest pixel comes at
+# least, from what it is drawn on: the stand-in face at 11 pixels has no
+# stroke wide enough to fill a pixel (black on the classic face came within
+# 8 of 192, white on the navy selection within 32 of 255).
+SMOOTHED = 0.75
+
+
+def drawn_in(colour, pixels, background):
+    """Whether a text whose pixels these are, drawn on background, is drawn
+    in colour. The classic bitmap face draws every pixel of its letters in
+    it; the stand-in face, where no package gives the classic one, smooths
+    their edges into the background, and only its strongest pixels come
+    near the colour."""
+    if draws_in_classic_face():
+        return colour in pixels
+    reach = max(abs(a - b) for a, b in zip(background, colour)) * (1 - SMOOTHED)
+    return any(max(abs(a - b) for a, b in zip(pixel, colour)) <= reach for pixel in pixels)
 
 
 def read_scheme(path):
@@ -241,7 +258,9 @@ class Windows:
 
 
 class ColoursTest(DesktopTestCase):
-    needed_checks = ("input", "pictures")
+    # Each window's own pixels: the desktops' colours matter most in their
+    # Wayland sessions, whose XWayland has no picture of the whole screen.
+    needed_checks = ("input", "window_pictures")
 
     def setUp(self):
         super().setUp()
@@ -255,11 +274,12 @@ class ColoursTest(DesktopTestCase):
             self.assertEqual(seen[f"{form} face"], face, f"the {form} window's face")
         self.assertEqual(seen["button light edge"], light)
         self.assertEqual(seen["button shadow edge"], shadow)
-        self.assertIn(caption, seen["button caption"], "the button's caption colour")
+        self.assertTrue(drawn_in(caption, seen["button caption"], face),
+                        f"the button's caption in {caption}: {seen['button caption']}")
         self.assertEqual(seen["time box field"], field)
-        self.assertTrue({text, selection} <= seen["time text"], f"the selected time in {selection}, its text in "
-                                                                f"{text}: {seen['time text']}")
-        self.assertIn(label, seen["label"])
+        self.assertTrue(selection in seen["time text"] and drawn_in(text, seen["time text"], selection),
+                        f"the selected time in {selection}, its text in {text}: {seen['time text']}")
+        self.assertTrue(drawn_in(label, seen["label"], face), f"the label in {label}: {seen['label']}")
         self.assertPictures(seen)
 
     def assertPictures(self, seen):
@@ -275,7 +295,8 @@ class ColoursTest(DesktopTestCase):
         box in the field colour, and everything readable."""
         for form in designed.FORM_FILES:
             self.assertEqual(seen[f"{form} face"], palette["Button"], f"the {form} window's face")
-        self.assertIn(palette["ButtonText"], seen["button caption"], "the button's caption colour")
+        self.assertTrue(drawn_in(palette["ButtonText"], seen["button caption"], palette["Button"]),
+                        f"the button's caption in {palette['ButtonText']}: {seen['button caption']}")
         self.assertEqual(seen["time box field"], palette["Base"])
         self.assertReadable(seen)
         self.assertPictures(seen)
@@ -353,7 +374,8 @@ class ColoursTest(DesktopTestCase):
         after = seen[-1]
         self.assertReadable(after)
         self.assertPictures(after)
-        self.assertTrue({WHITE, BLACK} <= after["time text"], "the time still selected, in the new colours")
+        self.assertTrue(WHITE in after["time text"] and drawn_in(BLACK, after["time text"], WHITE),
+                        "the time still selected, in the new colours")
         self.assertEqual(windows.places(), places, "a window moved")
         self.assertEqual(app.read_time(), shown, "the time shown changed")
         events = app.timer_events()

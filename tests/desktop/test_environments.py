@@ -14,11 +14,14 @@ import unittest
 
 from designed import START_STOP, TIME_BOX
 from processes import DesktopError, wait_for
-from quentro_desktop import PROGRAM, ZERO, DesktopTestCase, Quentro, read_time, tenths
+from quentro_desktop import CLASSIC_FACE, PROGRAM, ZERO, DesktopTestCase, Quentro, draws_in_classic_face, read_time, \
+    tenths
 from xsession import XSession
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
-CLASSIC_FONT_FOLDER = "/usr/share/wine/fonts"
+CLASSIC_FONT_FOLDER = os.path.dirname(CLASSIC_FACE)
+# The one line the program says when it has no font at all.
+NO_FONT = "no font to draw the windows' texts with"
 
 # Locales: the decimal point and language glibc must report once the
 # locale is really in effect, so that a missing locale cannot pass as C.
@@ -123,8 +126,8 @@ class EnvironmentsTest(DesktopTestCase):
                 stopped = read_time(x, app.main, box)
                 if not ASCII_TIME.fullmatch(stopped) or stopped == ZERO:
                     problems.append(f"stopped, it shows {stopped!r}")
-                lines = [line for line in app.said().splitlines() if "fonts-wine" in line]
-                if os.path.exists(os.path.join(CLASSIC_FONT_FOLDER, "ms_sans_serif.ttf")) and lines:
+                lines = [line for line in app.said().splitlines() if NO_FONT in line]
+                if draws_in_classic_face() and lines:
                     problems.append(f"it reports a missing font that is there: {lines}")
                 app.process.send_signal(signal.SIGTERM)
                 code = app.end(timeout=10)
@@ -171,7 +174,7 @@ class EnvironmentsTest(DesktopTestCase):
                 app.close()
             lines = app.said().splitlines()
         print(f"\nits standard error: {lines}", flush=True)
-        self.assertEqual(len([line for line in lines if "fonts-wine" in line]), 1, lines)
+        self.assertEqual(len([line for line in lines if NO_FONT in line]), 1, lines)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,9 @@ KEYS = ("Return", "Escape")
 # How long a key that should do nothing is given to do something anyway:
 # a started stopwatch ticks, a window closes or opens well within it.
 SETTLE = 0.3
+# A blink of the time box's caret, on and off, at the desktops' usual
+# rate: within it a focused box shows again what it showed before.
+CARET_BLINK = 1.2
 
 FORMS = {"Quentro": "main", "Configure": "configure", "About Quentro": "about"}
 
@@ -73,6 +76,18 @@ class KeysTest(DesktopTestCase):
         """An observation once it holds still: the last repaint is done."""
         return wait_still(lambda: self.observe(app), "the windows to settle", timeout=5)
 
+    def after_the_key(self, app, before):
+        """An observation once a key has had SETTLE to act: the first that
+        shows what before showed within a blink of the caret, which comes
+        and goes in a focused time box on its own; else the last."""
+        time.sleep(SETTLE)
+        until = time.monotonic() + CARET_BLINK
+        after = self.observe(app)
+        while after != before and time.monotonic() < until:
+            time.sleep(0.05)
+            after = self.observe(app)
+        return after
+
     def assertUnchanged(self, before, after):
         changes = [f"{name}: {before[name]} -> {after[name]}" for name in ("windows", "above", "timer events")
                    if before[name] != after[name]]
@@ -93,7 +108,7 @@ class KeysTest(DesktopTestCase):
         # The check mark is black on the indicator's white square.
         left, top, _, _ = bounds("configure", "AlwaysOnTopCheck")
         width = self.x.client_geometry(dialog)[2]
-        at = [((top + 4 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
+        at = [((top + 3 + row) * width + left + 2 + col) * 3 for row in range(9) for col in range(9)]
         # A window just shown may not have drawn itself yet (under a
         # compositing window manager for a while): read it once the
         # indicator's white square is there.
@@ -175,8 +190,7 @@ class KeysTest(DesktopTestCase):
                             focused = True
                             before = self.steady(app)
                         self.press(f"{modifier}+{key}")
-                        time.sleep(SETTLE)
-                        after = self.observe(app)
+                        after = self.after_the_key(app, before)
                         if after != before:
                             app.close()
                             app = None
@@ -195,8 +209,7 @@ class KeysTest(DesktopTestCase):
                 self.focus(app, "Quentro", control)
                 before = self.steady(app)
                 self.press(key)
-                time.sleep(SETTLE)
-                self.assertUnchanged(before, self.observe(app))
+                self.assertUnchanged(before, self.after_the_key(app, before))
 
         with self.subTest(window="Quentro", focus="StartStopButton", keys="Return"):
             self.focus(app, "Quentro", "StartStopButton")

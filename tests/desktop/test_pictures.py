@@ -1,12 +1,19 @@
-"""A few pixels that identify the pictures and the panel's bevel, read
+"""A few pixels that identify the pictures and the panel's bevel, and the
+time box's caret and selection as they come and go with the focus, read
 from the screen under the real windows."""
 
+import time
 import unittest
 
-from designed import ABOUT, FACE, HIGHLIGHT, OPTIONS, SHADOW, bounds, read_xpm
+import designed
+from designed import ABOUT, FACE, HIGHLIGHT, OPTIONS, SELECTION, SHADOW, TIME_BOX, bounds, read_xpm
 from processes import DesktopError, wait_for
-from quentro_desktop import DesktopTestCase
+from quentro_desktop import DesktopTestCase, other_program
 from pictures import keep
+
+# Long enough for a caret blinking at the desktops' usual rate (half a
+# second on, half off) to show itself on and off.
+BLINKING_SECONDS = 1.6
 
 
 class PicturesTest(DesktopTestCase):
@@ -61,6 +68,72 @@ class PicturesTest(DesktopTestCase):
         self.assertEqual((panel[1][middle_x], panel[middle_y][1]), (HIGHLIGHT, HIGHLIGHT))
         self.assertEqual((panel[bottom - 1][middle_x], panel[middle_y][right - 1]), (SHADOW, SHADOW))
         self.assertEqual(panel[bottom - 4][right - 8], FACE)
+
+    def time_box(self):
+        """The time box as the screen shows it now."""
+        left, top, width, height = bounds("main", "TimeDisplayEdit")
+        x, y, _, _ = self.x.client_geometry(self.app.main)
+        return self.x.grab(x + left, y + top, width, height)
+
+    def time_box_pictures(self, step, selection_shown):
+        """The different pictures the time box showed over a while, once
+        it shows the selection or none as expected (it redraws itself a
+        moment after the window manager changed the activation), each as
+        rows of (r, g, b); kept for people."""
+        def rows(picture):
+            return picture.rows(picture.left, picture.top, picture.width, picture.height)
+        try:
+            wait_for(lambda: any(SELECTION in row for row in rows(self.time_box())) == selection_shown,
+                     timeout=3, what=f"the selection {'shown' if selection_shown else 'hidden'}")
+        except DesktopError:
+            pass  # the pictures show what it shows
+        shown, until = [], time.monotonic() + BLINKING_SECONDS
+        while time.monotonic() < until:
+            picture = self.time_box()
+            if all(picture.rgb != seen.rgb for seen in shown):
+                shown.append(picture)
+            time.sleep(0.02)
+        for i, picture in enumerate(shown):
+            keep(picture, f"{self.id()}-{step}-{i}")
+        return [rows(picture) for picture in shown]
+
+    def assertShowsSelection(self, pictures, shown, step):
+        selected = [any(SELECTION in row for row in picture) for picture in pictures]
+        self.assertEqual(selected, [shown] * len(pictures), f"{step}: the selection drawn in each picture")
+
+    def assertCaretBlinks(self, pictures, step):
+        """Two pictures that differ in one bar a pixel wide and a line of
+        text high: the caret, on and off."""
+        self.assertEqual(len(pictures), 2, f"{step}: the box shows two pictures, with the caret and without")
+        changed = {(x, y) for y, (one, other) in enumerate(zip(*pictures))
+                   for x, (a, b) in enumerate(zip(one, other)) if a != b}
+        columns, rows = {x for x, _ in changed}, sorted({y for _, y in changed})
+        self.assertEqual(len(columns), 1, f"{step}: the caret is one pixel wide ({sorted(columns)})")
+        self.assertEqual(len(rows), designed.FORMS["main"]["TextHeight"], f"{step}: the caret is a line high")
+        self.assertEqual(rows, list(range(rows[0], rows[0] + len(rows))), f"{step}: the caret is one bar")
+
+    def test_the_time_box_shows_caret_and_selection_only_while_focused_in_the_active_window(self):
+        app = self.app
+        # At start Start/Stop has the focus: nothing in the box blinks.
+        self.assertEqual(len(self.time_box_pictures("unfocused", False)), 1, "the unfocused box holds still")
+        app.click(app.main, TIME_BOX)
+        clicked = self.time_box_pictures("clicked", False)
+        self.assertCaretBlinks(clicked, "clicked into")
+        self.assertShowsSelection(clicked, False, "clicked into")
+        self.x.key("ctrl+a")
+        selected = self.time_box_pictures("selected", True)
+        self.assertCaretBlinks(selected, "all selected")
+        self.assertShowsSelection(selected, True, "all selected")
+        # Another program's window, beside the main window, made active.
+        _, other = other_program(self.x, 420, 300, 200, 100)
+        self.x.activate(other)
+        inactive = self.time_box_pictures("another window active", False)
+        self.assertEqual(len(inactive), 1, "no caret blinks while another window is active")
+        self.assertShowsSelection(inactive, False, "another window active")
+        self.x.activate(app.main)
+        back = self.time_box_pictures("back", True)
+        self.assertCaretBlinks(back, "back in the main window")
+        self.assertShowsSelection(back, True, "back in the main window")
 
     def test_the_options_glyph_shows_the_face_through_its_olive_pixels(self):
         button = self.control_rows(self.app.main, "main", "SpeedButton1")

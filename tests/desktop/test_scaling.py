@@ -40,13 +40,17 @@ ROWS = (
 SCALE_SLACK = 0.08
 # Sizes and places computed from one scale, each rounded on its own.
 PLACE_SLACK = 3
-# A caption's height against the 96-dpi one times the scale. The face
-# that stands in for the classic bitmap one at other sizes has capitals
-# about a tenth shorter at the same size, and a few pixels of smoothing at
-# the top and bottom fall either side of the half-dark mark: a quarter for
-# one caption, which tells a 1x caption at 1.5x and 2x but not at 1.25x
-# (20 per cent apart); so the captions of each window are also summed,
-# which evens out the rounding of each, and held to 15 per cent.
+# A caption's height against the 96-dpi one times its window's scale (the
+# program scales each window by its text's height, a few per cent off the
+# scale asked for). The face that stands in for the classic bitmap one at
+# other sizes has capitals about a tenth shorter at the same size; where no
+# package gives the classic face the stand-in draws at 96 dpi too, and its
+# hinting at that small size rounds letters down, so that they grow up to
+# an eighth more than their window (1.13 at 144 dpi). And a few pixels of
+# smoothing at the top and bottom fall either side of the half-dark mark:
+# a quarter for one caption, which tells a 1x caption at 1.5x and 2x but
+# not at 1.25x (20 per cent apart); so the captions of each window are also
+# summed, which evens out the rounding of each, and held to 15 per cent.
 CAPTION_HEIGHT_SLACK = 0.25
 WINDOW_HEIGHT_SLACK = 0.15
 # Width grows with height, give or take the face's own proportions (the
@@ -255,7 +259,7 @@ class Row:
                     area = (max(round(split * f), panel[0]), round(top * f), panel[2], round(bottom * f))
                     bounds = [panel, area]
                     broken = []
-                box = shot.ink(area, background)
+                box = shot.ink(area, background, dots=kind != "TButton")
                 found[key] = (box, bounds, broken) if box else f"no text in {area}"
         return found
 
@@ -327,7 +331,7 @@ class ScalingTest(DesktopTestCase):
                     continue
                 self.assertNotIsInstance(ref, str, f"at 96 dpi: {ref}")
                 (width, height), (ref_width, ref_height) = size(box), size(ref[0])
-                expected = ref_height * row.scale
+                expected = ref_height * row.factor(window)
                 self.assertLessEqual(abs(height - expected), CAPTION_HEIGHT_SLACK * expected,
                                      f"{height} pixels tall, {ref_height} at 96 dpi: expected about {expected:.1f}")
                 growth = (width / ref_width) / (height / ref_height)
@@ -342,8 +346,9 @@ class ScalingTest(DesktopTestCase):
         for window, (height, ref_height) in heights.items():
             if ref_height:
                 with self.subTest(window=window, captions="all"):
-                    self.assertLessEqual(abs(height / ref_height / row.scale - 1), WINDOW_HEIGHT_SLACK,
-                                         f"the captions are {height / ref_height:.2f} times as tall as at 96 dpi")
+                    self.assertLessEqual(abs(height / ref_height / row.factor(window) - 1), WINDOW_HEIGHT_SLACK,
+                                         f"the captions are {height / ref_height:.2f} times as tall as at 96 dpi, "
+                                         f"their window {row.factor(window):.2f} times as large")
 
     def check_places(self, row):
         f = row.factor("main")

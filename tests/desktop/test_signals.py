@@ -1,7 +1,8 @@
 """Every end is clean: SIGTERM and SIGHUP end the program with exit code 0
 whenever they come, from the first instruction of main to the end, in any
 state and with the fewest open files it can start with; SIGINT keeps its
-default. A start with fewer open files ends with one line and exit code 1.
+default. It starts wherever a plain Qt 6 window starts, however few files
+that may open; with fewer, it ends with one line and exit code 1.
 
 A moment "after start" counts from main: the program is started stopped
 (ptrace) at main's first instruction and let go from there, so that no
@@ -19,9 +20,10 @@ import tempfile
 import time
 import unittest
 
+import designed
 from designed import ABOUT, OPTIONS, START_STOP
 from processes import DesktopError, wait_for
-from quentro_desktop import PROGRAM, PROGRAM_ENV, ZERO, DesktopTestCase, Quentro, needs
+from quentro_desktop import OTHER_WINDOW, PROGRAM, PROGRAM_ENV, ZERO, DesktopTestCase, Quentro, needs
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20
@@ -38,9 +40,13 @@ PTRACE_GETREGS, PTRACE_SETREGS, PTRACE_DETACH = 12, 13, 17
 RIP = 16  # in struct user_regs_struct on x86-64
 
 
-# The open files a sanitizer build's runtime needs before main: its
-# checks read memory through a pipe.
-SANITIZER_NEEDS = 7
+# What a sanitizer build's runtime needs of the open files: its checks read
+# memory through a pipe of their own, opened whenever one checks. A start
+# that runs out of descriptors meets such a check before it meets its own
+# failure, and the check, finding no descriptor, reports a fault; so does a
+# running program with none to spare. A sanitized program runs at the limit
+# with room for the pipe.
+SANITIZER_PIPE = 2
 
 
 def sanitized(program):
@@ -187,24 +193,23 @@ class SignalsTest(DesktopTestCase):
 
     def lowest_open_file_limit(self):
         """The lowest RLIMIT_NOFILE the program still shows its window with,
-        every time: halved until it fails, then raised one by one from
-        there. The program refuses a start with too few descriptors to
-        spare before anything else runs; were a desktop to need more than
-        it keeps, a start at the edge would need one descriptor more or
-        not, as its threads open theirs in one order or another, so a limit
-        serves once it served three starts in a row. Found once per run."""
+        every time (found once per run)."""
         cls = type(self)
         if getattr(cls, "lowest", None) is None:
-            cls.lowest = self.search_open_file_limit()
+            cls.lowest = self.search_open_file_limit([EXECUTABLE], PROGRAM_ENV)
         return cls.lowest
 
-    def search_open_file_limit(self):
+    def search_open_file_limit(self, argv, env):
+        """The lowest RLIMIT_NOFILE with which argv shows a window every
+        time: halved until it fails, then raised one by one from there. At
+        the edge a start may need a descriptor more or not, as its threads
+        open theirs in one order or another, so a limit serves once it
+        served three starts in a row."""
         def starts(open_files):
             return all(starts_once(open_files) for _ in range(3))
 
         def starts_once(open_files):
-            process = self.x.spawn([EXECUTABLE], env=PROGRAM_ENV, cwd=self.folder,
-                                   preexec_fn=self.probe_limits(open_files))
+            process = self.x.spawn(argv, env=env, cwd=self.folder, preexec_fn=self.probe_limits(open_files))
             try:
                 wait_for(lambda: self.x.visible_windows(pid=process.pid) or process.poll() is not None,
                          timeout=10, what="the probe to show its window or end")
@@ -217,7 +222,7 @@ class SignalsTest(DesktopTestCase):
                 process.wait()
 
         working = 64
-        self.assertTrue(starts(working), f"the program starts with {working} files")
+        self.assertTrue(starts(working), f"{argv[0]} starts with {working} files")
         while working > 1 and starts(working // 2):
             working //= 2
         failing = working // 2
@@ -237,15 +242,29 @@ class SignalsTest(DesktopTestCase):
         failed = self.random_runs(RANDOM_RUNS)
         self.assertEqual(failed, [], f"seed {SEED}: signal, seconds after main, exit code")
 
+    def test_the_program_starts_wherever_a_plain_qt_window_starts(self):
+        if sanitized(EXECUTABLE):
+            self.skipTest("the sanitizers' runtime holds descriptors of its own, which no plain window has")
+        # A plain window of the main window's size, in the program's
+        # environment: no desktop named, and no session bus, as the program
+        # goes without one here.
+        _, _, width, height = designed.window("main")
+        plain = self.search_open_file_limit([OTHER_WINDOW, "0", "0", str(width), str(height)],
+                                            dict(PROGRAM_ENV, QT_QPA_PLATFORM="xcb",
+                                                 DBUS_SESSION_BUS_ADDRESS="disabled:"))
+        lowest = self.lowest_open_file_limit()
+        print(f"\nopen files a start needs at least: the program {lowest}, a plain Qt window {plain}", flush=True)
+        self.assertLessEqual(lowest, plain, "the program needs no more open files than a plain Qt window")
+
     def test_a_start_below_the_lowest_open_file_limit_ends_with_one_line_and_one(self):
         # Below 4 the dynamic loader fails to open the libraries, before
         # any of the program runs.
+        if sanitized(EXECUTABLE):
+            self.skipTest("the sanitizers' runtime tests memory through a pipe of its own and, with no "
+                          "descriptor left for it, reports a virtual call as a fault before the start fails")
         lowest = self.lowest_open_file_limit()
         for open_files in range(4, lowest):
             with self.subTest(open_files=open_files):
-                if open_files < SANITIZER_NEEDS and sanitized(EXECUTABLE):
-                    self.skipTest("the sanitizers' runtime tests memory through a pipe of its own and, with no "
-                                  "descriptor left for it, reports the first virtual call as a fault")
                 process = self.x.spawn([EXECUTABLE], env=PROGRAM_ENV, cwd=self.folder, stderr=subprocess.PIPE,
                                        text=True, preexec_fn=limits(open_files, trace=False))
                 try:
@@ -261,6 +280,8 @@ class SignalsTest(DesktopTestCase):
     def test_sigterm_and_sighup_at_the_lowest_open_file_limit_end_with_zero(self):
         lowest = self.lowest_open_file_limit()
         print(f"\nthe program starts with open files limited to {lowest}, not fewer", flush=True)
+        if sanitized(EXECUTABLE):
+            lowest += SANITIZER_PIPE
         failed = self.random_runs(RANDOM_RUNS_AT_THE_FILE_LIMIT, open_files=lowest)
         for number in ENDING:
             app = self.start(open_files=lowest)

@@ -11,6 +11,7 @@ class StartupTest(DesktopTestCase):
         left, top, width, height = window("main")
         self.assertEqual(self.x.visible_windows(pid=app.process.pid), [app.main])
         self.assertEqual(self.x.prop(app.main, "WM_NAME"), '"Quentro"')
+        # The taskbar entry's title as the program is to carry it.
         self.assertEqual(self.x.prop(app.main, "_NET_WM_ICON_NAME"), '"Quentro 0.9"')
         icons = re.findall(r"Icon \((\d+) x (\d+)\)", self.x.run(["xprop", "-id", str(app.main), "_NET_WM_ICON"]))
         self.assertIn(("32", "32"), icons)

@@ -5,7 +5,7 @@ off the taskbar and the pager."""
 import unittest
 
 from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS
-from quentro_desktop import ABOVE, DesktopTestCase, needs
+from quentro_desktop import ABOVE, TITLE, DesktopTestCase, needs
 
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 
@@ -56,7 +56,7 @@ class WindowPropertiesTest(DesktopTestCase):
         for name in EXPECTED:
             self.assertIn(name, before)
         self.assertNotIn("WM_TRANSIENT_FOR", before)
-        self.assertEqual(before["_NET_WM_ICON_NAME"], '(UTF8_STRING) "Quentro 0.9"')
+        self.assertEqual(before["_NET_WM_ICON_NAME"], f'(UTF8_STRING) "{TITLE}"')
         self.assertNotIn(ABOVE, before["_NET_WM_STATE"])
 
         with self.subTest("ticked, OK"):

@@ -80,6 +80,8 @@ TEST_F(MainWindowBehaviour, NoTimerReportsFirstStaysSilentThenTriesAgain) {
   SetSystemTimersRunOut(true);
   Click(*MainForm->StartStopButton);
   ASSERT_EQ(boxes.Seen().size(), 1u);
+  // The title as the program is to carry it; the build makes it from the
+  // project's version, and the other tests take it from there.
   EXPECT_EQ(boxes.Seen()[0].Caption, "Quentro 0.9");
   EXPECT_EQ(boxes.Seen()[0].Text, "Not enough timers available.");
   EXPECT_TRUE(boxes.Seen()[0].StopIcon);

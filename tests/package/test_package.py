@@ -13,11 +13,13 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import designed  # noqa: E402
 from processes import wait_for  # noqa: E402
 from quentro_desktop import ZERO, read_time  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BUILD = os.environ["QUENTRO_BUILD_DIR"]
+CLASSIC_FACE = os.environ["QUENTRO_CLASSIC_FACE"]
 # The project's version, the one place it is typed.
 VERSION = os.environ["QUENTRO_VERSION"]
 APP_ID = "invalid.quentro.Quentro"
@@ -67,9 +69,13 @@ class PackageTest(unittest.TestCase):
         run(["cmake", "--install", BUILD, "--prefix", prefix]).check_returncode()
         self.assertEqual(files_under(prefix), LAYOUT)
 
-    def test_dependencies_come_from_the_binary_plus_the_font(self):
+    def test_dependencies_come_from_the_binary_plus_the_faces(self):
         depends = run(["dpkg-deb", "-f", self.deb, "Depends"]).stdout
-        for package in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
+        # The classic face from whichever package gives it on this release
+        # (none on some), the stand-in face on every one.
+        classic = run(["dpkg-query", "--search", CLASSIC_FACE])
+        faces = [classic.stdout.split(":")[0]] if classic.returncode == 0 else []
+        for package in faces + ["fonts-dejavu-extra", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"]:
             self.assertIn(package, depends)
 
     def test_lintian_finds_nothing(self):
@@ -103,6 +109,11 @@ class PackageTest(unittest.TestCase):
                              ("the package's control file", control)):
             with self.subTest(where):
                 self.assertEqual(named, VERSION)
+        # The About box's description names the version's first two numbers,
+        # as the title does, which the build makes from the version.
+        with self.subTest("the About box's product line"):
+            product = designed.caption("about", "ProductName")
+            self.assertEqual(re.fullmatch(r"Quentro v(\d+\.\d+)", product)[1], ".".join(VERSION.split(".")[:2]))
 
     def test_the_unpacked_program_starts_and_shows_zero(self):
         with XSession() as x:

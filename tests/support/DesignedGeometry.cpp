@@ -4,6 +4,7 @@
 
 #include <toml++/toml.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -41,4 +42,13 @@ TDesignedBox DesignedControl(const std::string& form, const std::string& control
   const toml::table* found = Find(description, control);
   if (!found) throw std::invalid_argument(form + " has no control " + control);
   return Bounds(*found, "Width", "Height");
+}
+
+std::string DesignedCaption(const std::string& form, const std::string& control) {
+  const toml::table description = Description(form);
+  const toml::table* found = control.empty() ? &description : Find(description, control);
+  if (!found) throw std::invalid_argument(form + " has no control " + control);
+  const std::optional<std::string> caption = (*found)["Caption"].value<std::string>();
+  if (!caption) throw std::invalid_argument(form + (control.empty() ? "" : "." + control) + " has no caption");
+  return *caption;
 }

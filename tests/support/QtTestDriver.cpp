@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -35,34 +36,68 @@ Qt::Key QtKey(TTestKey key) {
     case TTestKey::Right: return Qt::Key_Right;
     case TTestKey::Up: return Qt::Key_Up;
     case TTestKey::Down: return Qt::Key_Down;
+    case TTestKey::Home: return Qt::Key_Home;
+    case TTestKey::End: return Qt::Key_End;
+    case TTestKey::C: return Qt::Key_C;
   }
   throw std::logic_error("unknown key");
 }
 
-}  // namespace
+QWidget* WidgetOf(TControl& control) { return dynamic_cast<QWidget*>(&control.Native()); }
 
-void Click(TControl& control) {
-  auto* widget = dynamic_cast<QWidget*>(&control.Native());
-  // A press in a window that is not active activates it first: the window
-  // manager's part of a click, which the offscreen platform has no one for.
+// A press in a window that is not active activates it first: the window
+// manager's part of a click, which the offscreen platform has no one for.
+QWidget* ClickableWidget(TControl& control) {
+  QWidget* widget = WidgetOf(control);
   QWidget* window = widget->window();
   if (!window->isActiveWindow()) {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) throw std::runtime_error("the clicked window did not become active");
   }
+  return widget;
+}
+
+// The key goes where the keyboard focus is.
+QWidget* KeyTarget(TForm& form) {
+  QWidget* window = WindowOf(form);
+  return window->focusWidget() ? window->focusWidget() : window;
+}
+
+}  // namespace
+
+void Click(TControl& control) {
+  QWidget* widget = ClickableWidget(control);
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+void MouseDown(TControl& control) {
+  QWidget* widget = ClickableWidget(control);
+  QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void MouseUp(TControl& control) {
+  QWidget* widget = WidgetOf(control);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
 void PressKey(TForm& form, TTestKey key, TShiftState shift) {
-  QWidget* window = WindowOf(form);
-  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
   Qt::KeyboardModifiers modifiers;
   if (shift.Shift) modifiers |= Qt::ShiftModifier;
   if (shift.Ctrl) modifiers |= Qt::ControlModifier;
   if (shift.Alt) modifiers |= Qt::AltModifier;
   // Shift+Tab arrives from the keyboard as Backtab.
   const Qt::Key qtKey = key == TTestKey::Tab && shift.Shift ? Qt::Key_Backtab : QtKey(key);
-  QTest::keyClick(target, qtKey, modifiers);
+  QTest::keyClick(KeyTarget(form), qtKey, modifiers);
+}
+
+void KeyDown(TForm& form, TTestKey key) { QTest::keyPress(KeyTarget(form), QtKey(key)); }
+
+void KeyUp(TForm& form, TTestKey key) { QTest::keyRelease(KeyTarget(form), QtKey(key)); }
+
+std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void DeliverTimerEvent(TTimer& timer) {

@@ -24,10 +24,21 @@ class TTimer;
 
 namespace TestDriver {
 
-enum class TTestKey { Tab, Enter, Escape, Space, Left, Right, Up, Down };
+// C is the letter, as in Ctrl+C.
+enum class TTestKey { Tab, Enter, Escape, Space, Left, Right, Up, Down, Home, End, C };
 
 void Click(TControl& control);
+// A click in two halves: the button pressed over the middle of the control
+// and held there, and let go there later, with anything else in between.
+void MouseDown(TControl& control);
+void MouseUp(TControl& control);
 void PressKey(TForm& form, TTestKey key, TShiftState shift = {});
+// A press of a key in two halves, held down meanwhile.
+void KeyDown(TForm& form, TTestKey key);
+void KeyUp(TForm& form, TTestKey key);
+// What the system's clipboard holds as text; putting some there.
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
 void DeliverTimerEvent(TTimer& timer);
 // From now on, until told otherwise, the system has no timer left to give.
 void SetSystemTimersRunOut(bool runOut);

@@ -16,6 +16,7 @@
 #include "Win32Timer.h"
 #include "Win32Window.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
@@ -35,6 +36,9 @@ UINT VirtualKey(TTestKey key) {
     case TTestKey::Right: return VK_RIGHT;
     case TTestKey::Up: return VK_UP;
     case TTestKey::Down: return VK_DOWN;
+    case TTestKey::Home: return VK_HOME;
+    case TTestKey::End: return VK_END;
+    case TTestKey::C: return 'C';
   }
   throw std::logic_error("unknown key");
 }
@@ -63,34 +67,102 @@ private:
   BYTE saved_[256];
 };
 
-}  // namespace
-
-void Click(TControl& control) {
-  const HWND hwnd = dynamic_cast<Win32Control&>(control.Native()).Handle();
+// The middle of the control, in its own client coordinates.
+LPARAM Middle(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
-  const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
-  PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-  PostMessageA(hwnd, WM_LBUTTONUP, 0, centre);
-  Win32Backend::ProcessPending();
+  return MAKELPARAM(client.right / 2, client.bottom / 2);
 }
 
-void PressKey(TForm& form, TTestKey key, TShiftState shift) {
+HWND HandleOf(TControl& control) { return dynamic_cast<Win32Control&>(control.Native()).Handle(); }
+
+// The key goes where the keyboard focus is, if that is in this form;
+// otherwise to the control the form will give the focus back to.
+HWND KeyTarget(TForm& form) {
   const HWND window = WindowOf(form);
-  // The key goes where the keyboard focus is, if that is in this form;
-  // otherwise to the control the form will give the focus back to.
   HWND target = GetFocus();
   if (!target || GetAncestor(target, GA_ROOT) != window) {
     target = dynamic_cast<Win32Window&>(form.NativeWindow()).FocusedControl();
     if (!target) target = window;
   }
-  const UINT virtualKey = VirtualKey(key);
-  const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16);
-  const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
-  HeldModifiers held(shift);
-  PostMessageA(target, WM_KEYDOWN, virtualKey, down);
-  PostMessageA(target, WM_KEYUP, virtualKey, up);
+  return target;
+}
+
+// The key's messages, as the keyboard sends them: the scan code, and for a
+// release the previous state and the transition.
+LPARAM KeyDownData(UINT virtualKey) {
+  return 1 | (static_cast<LPARAM>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16);
+}
+LPARAM KeyUpData(UINT virtualKey) { return KeyDownData(virtualKey) | (LPARAM{1} << 30) | (LPARAM{1} << 31); }
+
+}  // namespace
+
+void Click(TControl& control) {
+  MouseDown(control);
+  MouseUp(control);
+}
+
+void MouseDown(TControl& control) {
+  const HWND hwnd = HandleOf(control);
+  PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Middle(hwnd));
   Win32Backend::ProcessPending();
+}
+
+void MouseUp(TControl& control) {
+  const HWND hwnd = HandleOf(control);
+  PostMessageA(hwnd, WM_LBUTTONUP, 0, Middle(hwnd));
+  Win32Backend::ProcessPending();
+}
+
+void PressKey(TForm& form, TTestKey key, TShiftState shift) {
+  const HWND target = KeyTarget(form);
+  const UINT virtualKey = VirtualKey(key);
+  HeldModifiers held(shift);
+  PostMessageA(target, WM_KEYDOWN, virtualKey, KeyDownData(virtualKey));
+  PostMessageA(target, WM_KEYUP, virtualKey, KeyUpData(virtualKey));
+  Win32Backend::ProcessPending();
+}
+
+void KeyDown(TForm& form, TTestKey key) {
+  const UINT virtualKey = VirtualKey(key);
+  PostMessageA(KeyTarget(form), WM_KEYDOWN, virtualKey, KeyDownData(virtualKey));
+  Win32Backend::ProcessPending();
+}
+
+void KeyUp(TForm& form, TTestKey key) {
+  const UINT virtualKey = VirtualKey(key);
+  PostMessageA(KeyTarget(form), WM_KEYUP, virtualKey, KeyUpData(virtualKey));
+  Win32Backend::ProcessPending();
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = Win32Text::Utf8(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void SetClipboardText(const std::string& text) {
+  const std::wstring wide = Win32Text::Wide(text);
+  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+  if (!data) return;
+  std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+  GlobalUnlock(data);
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, data)) {
+      CloseClipboard();
+      return;
+    }
+    CloseClipboard();
+  }
+  GlobalFree(data);
 }
 
 void DeliverTimerEvent(TTimer& timer) {

@@ -7,8 +7,12 @@ from processes import read_text
 
 
 def debian_release():
-    """The major version of the Debian this runs on ("12", "13"), or None."""
-    found = re.search(r'^VERSION_ID="?(\d+)', read_text("/etc/os-release"), re.M)
+    """The Debian release this runs on, as it names itself: its major
+    version ("12", "13"), or its code name where it has no version yet
+    (testing and unstable: "forky"); None where it says neither."""
+    release = read_text("/etc/os-release")
+    found = (re.search(r'^VERSION_ID="?(\d+)', release, re.M)
+             or re.search(r'^VERSION_CODENAME="?([a-z]+)', release, re.M))
     return found.group(1) if found else None
 
 
@@ -20,6 +24,7 @@ RELEASE = debian_release()
 CHECKS = {
     "runs": "the desktop running headless on this machine at all",
     "pictures": "the whole screen read through the root window (XGetImage on the root)",
+    "window_pictures": "a window's own pixels, read through the root window or the window itself",
     "window_manager_keys": "the window manager's shortcuts pressed with xdotool (Alt+F4 closes the active window)",
     "window_switcher_keys": "Alt+Tab pressed with xdotool reaching the window manager's window switcher",
     "frame_clicks": "clicks and drags with xdotool on the frame the window manager draws",
@@ -33,6 +38,9 @@ CHECKS = {
                "(_NET_WM_STATE_SHADED)",
     "show_desktop_hides": "the windows hidden while the desktop is shown (\"Show desktop\", _NET_SHOWING_DESKTOP), as "
                           "the window manager tells an X client (WM_STATE, the windows' mapping)",
+    "xsmp": "the session manager speaking XSMP with the program: its save requests, and what it heard in reply "
+            "(the saves done, no interaction, the restart style), read from its own log",
+    "session_saving": "the session manager saving the session at a logout, for the next login to restore",
     "client_leaving": "the session manager telling that a client left the session (XSMP's CLOSE CONNECTION)",
     "screen_reader_keys": "Orca's own keys (its flat review on the keypad) pressed with xdotool",
     "window_manager_state": "_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS, _NET_FRAME_EXTENTS, _NET_ACTIVE_WINDOW and "

@@ -16,11 +16,14 @@ RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 # The window descriptions by the name the tests use for each window.
 FORM_FILES = {"main": "MainForm", "configure": "ConfigDialog", "about": "AboutBox"}
 
-# The classic colours of the windows where the desktop gives no palette.
+# The classic colours of the windows where the desktop gives no palette
+# (HIGHLIGHT is the light edge of a bevel; SELECTION, selected text's
+# background).
 FACE = (192, 192, 192)
 SHADOW = (128, 128, 128)
 HIGHLIGHT = WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+SELECTION = (0, 0, 128)
 
 
 def _load(form):
@@ -49,6 +52,20 @@ def controls(form):
                 parent if parent is not FORMS[form] else None
             yield from walk(control, (left, top))
     yield from walk(FORMS[form], (0, 0))
+
+
+def caption(form, name=None):
+    """The caption of a window, or of one of its controls."""
+    if name is None:
+        return FORMS[form]["Caption"]
+    for control, _, _ in controls(form):
+        if control["Name"] == name:
+            return control["Caption"]
+    raise KeyError(f"{form} has no control {name}")
+
+
+# What a user reads in each window's title bar.
+TITLES = {form: caption(form) for form in FORM_FILES}
 
 
 def free_spot(form):

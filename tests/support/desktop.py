@@ -191,13 +191,13 @@ class Desktop(DesktopBus):
         skips name those that matter to a test ("alt_escape")."""
         return []
 
-    def _spawn(self, label, argv, env, pass_fds=()):
+    def _spawn(self, label, argv, env, pass_fds=(), preexec_fn=None):
         """Starts a process as the leader of a new process group (and
         session), so that it and whatever it starts end together; what it
         prints goes to its log in the runtime folder."""
         with open(os.path.join(self.runtime, f"{label}.log"), "w") as log:
             process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                       pass_fds=pass_fds, start_new_session=True)
+                                       pass_fds=pass_fds, start_new_session=True, preexec_fn=preexec_fn)
         self._groups.append((label, process))
         return process
 

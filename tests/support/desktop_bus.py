@@ -55,9 +55,14 @@ class DesktopBus:
         """Changes one of the desktop's GSettings, as its settings panel
         does; value None sets the key back to its default."""
         argv = ["gsettings", "reset", schema, key] if value is None else ["gsettings", "set", schema, key, value]
-        done = self._x(argv, timeout=20)
+        done = self._as_desktop_user(argv)
         if done.returncode:
             raise DesktopError(f"{' '.join(argv)} failed: {done.stderr}")
+
+    def _as_desktop_user(self, argv):
+        """Runs a command as the desktop's user, with its settings and
+        bus; waits for it."""
+        return self._x(argv, timeout=20)
 
     def start_service(self, label, argv):
         """Starts one of the desktop's own daemons (a settings daemon), with

@@ -14,7 +14,10 @@ is the one owner of starting and stopping a desktop; the suites ask it:
 How a desktop starts is in desktop.py and the files of its kind.
 
 Run this file to start each desktop in turn (or those named on the
-command line), print what it offers and stop it again.
+command line), print what it offers and stop it again; with --names it
+prints the names of the desktops every suite runs under (for the build),
+with --packages the Debian packages every desktop of the table needs (for
+the test command).
 """
 
 import os
@@ -23,9 +26,12 @@ import sys
 import tempfile
 import time
 
+from checks import RELEASE
 from processes import DesktopError
 from session_desktops import GnomeSession, XfceSession
+from systemd_gnome_session import SystemdGnomeSession
 from wayland_desktops import KWinWayland, WaylandDesktop, Weston
+from wayland_logout import WaylandLogout
 from x11_desktops import Openbox, XorgDummyDesktop, XvfbDesktop
 
 
@@ -55,20 +61,37 @@ WAYLAND_COMMON = {"pictures": ROOTLESS, "window_manager_keys": WAYLAND_KEYS, "wi
                   "frame_clicks": WAYLAND_FRAMES}
 # Measured with the desktop's own controls' requests, as a pager or the
 # window menu sends them.
-MUTTER_NO_SHADING = {"13": {"shading": "mutter 48 offers no shading: _NET_WM_ALLOWED_ACTIONS lists no SHADE, and a "
-                                       "request for _NET_WM_STATE_SHADED changes nothing"}}
+MUTTER_NO_SHADING_WHY = ("mutter 48 and later offer no shading: _NET_WM_ALLOWED_ACTIONS lists no SHADE, and a "
+                         "request for _NET_WM_STATE_SHADED changes nothing")
+MUTTER_NO_SHADING = {"13": {"shading": MUTTER_NO_SHADING_WHY}, "forky": {"shading": MUTTER_NO_SHADING_WHY}}
 KWIN_WAYLAND_DESKTOP = ("KWin on Wayland hides the windows in its compositor while it shows the desktop, and tells "
                         "XWayland's windows nothing of it (they stay Normal and mapped)")
-# Orca 43 hears keys through the toolkits, Orca 48 in a Wayland session
-# from the compositor only.
-WAYLAND_ORCA_KEYS = {"13": {"screen_reader_keys": "Orca 48 in a Wayland session takes its keys from the compositor, "
-                                                  "which never sees XWayland's synthetic keys (the keypad's flat "
-                                                  "review said nothing)"}}
+# Orca 43 hears keys through the toolkits, Orca 48 and later in a Wayland
+# session from the compositor only.
+ORCA_KEYS_FROM_COMPOSITOR = {"screen_reader_keys": "Orca in a Wayland session takes its keys from the compositor, "
+                                                   "which never sees XWayland's synthetic keys (the keypad's flat "
+                                                   "review said nothing)"}
+WAYLAND_ORCA_KEYS = {"13": ORCA_KEYS_FROM_COMPOSITOR, "forky": ORCA_KEYS_FROM_COMPOSITOR}
+
+
+def per_release(*tables):
+    """One release -> {check: why} table of several."""
+    merged = {}
+    for table in tables:
+        for release, skips in table.items():
+            merged.setdefault(release, {}).update(skips)
+    return merged
+
+
 # Debian 12's Qt 6.4 and Plasma 5.27 give a Qt 6 program no colours of the
 # desktop's.
 NOT_GNOME = "GNOME's colour settings are checked under GNOME's own window manager"
 NOT_PLASMA = "Plasma's colour schemes are checked under Plasma's own window manager"
 NO_GTK_PALETTE = {"12": {"gnome_colours": "Qt 6.4's GTK platform theme gives programs no palette (Fusion's stays)"}}
+# GNOME 50 runs on Wayland only: its X11 session is gone, and GNOME's row
+# there is its Wayland session's.
+NO_MUTTER_X11 = {"forky": {"runs": "mutter 50 has no X11 backend (removed in 50.beta: 'Unknown option --x11'): "
+                                   "GNOME is proven in its Wayland session, mutter-wayland"}}
 NO_PLASMA_QT6 = {"12": {"plasma_colours": "Plasma 5.27's platform theme (plasma-integration) is for Qt 5 only"}}
 # mutter always composites, and fades every window in as it is shown: a
 # picture taken meanwhile, on a busy machine, shows the window half dark.
@@ -77,29 +100,25 @@ NO_ANIMATIONS = [("org.gnome.desktop.interface", "enable-animations", "false")]
 # the focus and drawn it (the window's own contents showed it), while the
 # screen still showed the old focus mark 20 s later; a second drawing of the
 # window brought the screen up to date.
-
-
-def merged(*by_release):
-    """Skips by Debian release (release -> {check: why}), several tables in one."""
-    merged_skips = {}
-    for table in by_release:
-        for release, skips in table.items():
-            merged_skips.setdefault(release, {}).update(skips)
-    return merged_skips
-
-
 MUTTER_MISSES_REPAINTS = ("mutter on Xvfb, with software rendering, now and then misses a window's repaint "
                           "and shows its old picture until the window changes again")
+# GNOME's compositor on Wayland, headless, with its XWayland.
+MUTTER_WAYLAND_PACKAGES = ["mutter", "libglib2.0-bin", "xwayland"]
+MUTTER_WAYLAND = ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
+                  "--wayland-display={socket}"]
 
 
 DESKTOPS = [
     Openbox("openbox", "Openbox on X11", ["openbox"], ["openbox", "--sm-disable"], skips=OPENBOX_SKIPS),
     XvfbDesktop("xfwm4", "Xfce (xfwm4) on X11", ["xfwm4"], ["xfwm4", "--compositor=off"],
                 desktop_name="XFCE"),
-    XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter"], ["mutter", "--x11", "--replace", "--sm-disable"],
+    # GNOME's settings are given with gsettings, which mutter brings along
+    # on Debian 12 only.
+    XvfbDesktop("mutter", "GNOME (mutter) on X11", ["mutter", "libglib2.0-bin"],
+                ["mutter", "--x11", "--replace", "--sm-disable"],
                 desktop_name="GNOME", close_box_inset=18, settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
                 misses_repaints=MUTTER_MISSES_REPAINTS,
-                releases=merged(NO_GTK_PALETTE, MUTTER_NO_SHADING),
+                releases=per_release(NO_GTK_PALETTE, NO_MUTTER_X11, MUTTER_NO_SHADING),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four: "
                                               "close through _NET_CLOSE_WINDOW, which never failed",
                        "alt_escape": MUTTER_ALT_ESCAPE}),
@@ -109,7 +128,7 @@ DESKTOPS = [
     # which the checks that read pixels would take for the program's.
     XvfbDesktop("kwin", "KDE Plasma (KWin) on X11", ["kwin-x11", "kwin-style-breeze"], ["kwin_x11"],
                 extra_env={"QT_QPA_PLATFORM": "xcb", "KWIN_COMPOSE": "N"}, desktop_name="KDE",
-                releases=merged(NO_PLASMA_QT6, {
+                releases=per_release(NO_PLASMA_QT6, {
                     "12": {"show_desktop_hides": "KWin 5.27 shows the desktop by raising the desktop's own window "
                                                  "over the others, and no Plasma shell here gives one: the windows "
                                                  "stay as they were"},
@@ -123,17 +142,17 @@ DESKTOPS = [
                                        "press at the middle of Configure's lands on the minimize box): move "
                                        "windows through a configure request, close them through "
                                        "_NET_CLOSE_WINDOW"}),
-    WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland", ["mutter", "xwayland"],
-                   ["mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
-                    "--wayland-display={socket}"],
-                   desktop_name="GNOME", settings=NO_ANIMATIONS, skips=WAYLAND_COMMON,
-                   releases=merged(WAYLAND_ORCA_KEYS, MUTTER_NO_SHADING)),
+    WaylandDesktop("mutter-wayland", "GNOME (mutter) on Wayland, through XWayland",
+                   MUTTER_WAYLAND_PACKAGES, MUTTER_WAYLAND, desktop_name="GNOME", settings=NO_ANIMATIONS,
+                   skips=WAYLAND_COMMON,
+                   releases=per_release(WAYLAND_ORCA_KEYS, NO_GTK_PALETTE, MUTTER_NO_SHADING)),
     KWinWayland("kwin-wayland", "KDE Plasma (KWin) on Wayland, through XWayland",
                 ["kwin-wayland", "kwin-style-breeze", "xwayland"],
                 ["kwin_wayland", "--virtual", "--xwayland", "--socket={socket}", "--width={width}",
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
-                skips=dict(WAYLAND_COMMON, show_desktop_hides=KWIN_WAYLAND_DESKTOP), releases=WAYLAND_ORCA_KEYS),
+                skips=dict(WAYLAND_COMMON, show_desktop_hides=KWIN_WAYLAND_DESKTOP),
+                releases=per_release(WAYLAND_ORCA_KEYS, NO_PLASMA_QT6)),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.
@@ -159,19 +178,39 @@ TWO_MONITORS = XorgDummyDesktop(
     monitors=[("LEFT", (0, 0, 1920, 1200), False), ("RIGHT", (1920, 0, 1280, 1024), True)], skips=OPENBOX_SKIPS)
 
 
-# Nor these: desktops whose session manager the program registers with,
-# for the suite about the end of such a session.
+# Nor these: desktops whose session ends with a logout, for the suite about
+# that end. GNOME's logout, release by release:
+# - Debian 12: gnome-session 43 runs the session itself (--builtin); the
+#   program registers with it over XSMP, which gnome-session proves.
+# - Debian 13: gnome-session 48 runs only as a service of systemd's user
+#   manager, which this machine's root booted as a container gives; the
+#   same XSMP checks there, but that it saves no session.
+# - Debian testing: gnome-session 51 speaks no XSMP; a logout reaches the
+#   program as the end of its display and SIGTERM, which
+#   gnome-wayland-logout plays. That row runs on every release: a program
+#   outside gnome-session meets the same on each, through the XWayland code
+#   of each one's Qt.
+NO_XSMP = "gnome-session 51 speaks no XSMP to X programs (it links neither libSM nor libICE)"
+GNOME_SESSION_KINDS = {"13": SystemdGnomeSession}
 SESSION_MANAGERS = [
     XfceSession("xfce-session", "Xfce's session manager (xfce4-session) on X11", ["xfce4-session", "xfwm4", "xfconf"],
                 ["xfce4-session"], desktop_name="XFCE"),
-    GnomeSession("gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
-                 ["gnome-session-bin", "mutter", "libglib2.0-bin"],
-                 ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
-                 desktop_name="GNOME", settings=NO_ANIMATIONS,
-                 skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
-                                          "nothing of a client that closes its connection after that"},
-                 releases={"13": {"runs": "gnome-session 48 runs only as a service of systemd's user manager (its "
-                                          "--builtin mode is gone), and none runs here"}}),
+    GNOME_SESSION_KINDS.get(RELEASE, GnomeSession)(
+        "gnome-session", "GNOME's session manager (gnome-session) on X11, mutter its window manager",
+        ["gnome-session-bin", "mutter", "libglib2.0-bin"],
+        ["gnome-session", "--builtin", "--session=quentro", "--disable-acceleration-check", "--debug"],
+        desktop_name="GNOME", settings=NO_ANIMATIONS, fades_in=MUTTER_FADES_IN,
+        skips={"client_leaving": "gnome-session ends at once after telling its clients to die, and says "
+                                 "nothing of a client that closes its connection after that"},
+        releases={"13": {"session_saving": "gnome-session 48 saves no session at a logout: it clears the saved "
+                                           "one, auto-save-session on or off ('GsmSessionSave: Clearing saved "
+                                           "session')"},
+                  "forky": {"runs": f"{NO_XSMP}, nor has it --builtin: GNOME's logout there is "
+                                    "gnome-wayland-logout's"}}),
+    WaylandLogout("gnome-wayland-logout", "GNOME 50's logout (no XSMP) of a program on mutter's XWayland: SIGTERM "
+                  "with the compositor's end, or the compositor's end alone", MUTTER_WAYLAND_PACKAGES, MUTTER_WAYLAND,
+                  desktop_name="GNOME", settings=NO_ANIMATIONS,
+                  skips=dict(WAYLAND_COMMON, xsmp=NO_XSMP, session_saving=NO_XSMP, client_leaving=NO_XSMP)),
 ]
 
 # The desktops' own colour settings are checked under the desktop they
@@ -220,6 +259,13 @@ def _show(desktop):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--names"]:
+        print(";".join(desktop.name for desktop in DESKTOPS))
+        sys.exit(0)
+    if sys.argv[1:] == ["--packages"]:
+        print(" ".join(sorted({package for desktop in DESKTOPS + [TWO_MONITORS] + SESSION_MANAGERS
+                               for package in desktop.packages})))
+        sys.exit(0)
     wanted = sys.argv[1:] or [desktop.name for desktop in DESKTOPS + [TWO_MONITORS] + SESSION_MANAGERS]
     failed = []
     for name in wanted:

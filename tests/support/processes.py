@@ -101,6 +101,30 @@ def end_processes(find):
     return find()
 
 
+def alive(pid):
+    """Whether process pid runs (a zombie has ended)."""
+    stat = read_text(f"/proc/{pid}/stat")
+    return bool(stat) and stat.rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+
+
+class ServiceProcess:
+    """A process that a service manager started, not this test, known by
+    its pid: as much of Popen as the suites ask of one. Its exit code is
+    its parent's to hear."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def wait(self, timeout):
+        wait_for(lambda: not alive(self.pid), timeout, what=f"process {self.pid} to end", interval=0.02)
+
+    def send_signal(self, number):
+        try:
+            os.kill(self.pid, number)
+        except ProcessLookupError:
+            pass
+
+
 def descendants(root):
     """(pid, argv) of every live descendant of process root."""
     children = {}

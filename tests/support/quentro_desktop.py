@@ -22,6 +22,19 @@ PROGRAM, OTHER_WINDOW = (os.path.abspath(path) if os.sep in path else path
                                       os.environ.get("OTHER_WINDOW", "other_window")))
 
 ZERO = "00:00:00:00.0"
+# The title of the taskbar entry, as the build makes it from the project's
+# version (the startup suite holds it to the words the program is to carry).
+TITLE = os.environ.get("QUENTRO_TITLE", "")
+# The classic face's file, as the build names it: the program draws its
+# windows in that face where a package gives it, in the stand-in face
+# where none does.
+CLASSIC_FACE = os.environ.get("QUENTRO_CLASSIC_FACE", "")
+
+
+def draws_in_classic_face():
+    """Whether the program draws in the classic face here (at 1x)."""
+    return os.path.isfile(CLASSIC_FACE)
+
 # What the suites start the program with beyond the session's environment.
 # They see the designed pictures in the classic colours: told it runs on
 # GNOME or KDE, Qt takes the desktop's platform theme where one is

@@ -8,6 +8,10 @@ import subprocess
 from processes import DesktopError, descendants, read_bytes, read_text, wait_for
 from x11_desktops import XvfbDesktop
 
+# The two ways a logout goes under a session manager: the session saved
+# for the next login, or not.
+SAVING, NOT_SAVING = "saving the session", "not saving the session"
+
 
 class SessionManagedDesktop(XvfbDesktop):
     """A desktop's session manager on Xvfb, starting the window manager as
@@ -18,6 +22,8 @@ class SessionManagedDesktop(XvfbDesktop):
     in its own log."""
 
     window_manager_name = None  # the client whose environment names the session manager
+    # The ways a logout goes here, which the suites take in turn.
+    logouts = (SAVING, NOT_SAVING)
 
     def describe(self):
         return f"Xvfb, then {' '.join(self.argv)}"
@@ -33,16 +39,21 @@ class SessionManagedDesktop(XvfbDesktop):
         self._apply_settings()
         session = self._spawn("session", self.argv, env)
         self._wait_for_window_manager(30, "session")
+        self.env["SESSION_MANAGER"] = self._announced_address(session, session.pid)
 
+    def _announced_address(self, session, ancestor):
+        """SESSION_MANAGER as the session manager handed it to the window
+        manager, a descendant of process ancestor, while process session
+        runs."""
         def announced():
             if session.poll() is not None:
                 raise DesktopError(f"{self.argv[0]} ended with {session.returncode}")
-            for pid, argv in descendants(session.pid):
+            for pid, argv in descendants(ancestor):
                 if os.path.basename(argv[0]) == self.window_manager_name:
                     found = re.search(rb"(?:^|\0)SESSION_MANAGER=([^\0]*)", read_bytes(f"/proc/{pid}/environ"))
                     return found and found.group(1).decode()
             return None
-        self.env["SESSION_MANAGER"] = wait_for(announced, 30, what=f"{self.argv[0]}'s address", interval=0.05)
+        return wait_for(announced, 30, what=f"{self.argv[0]}'s address", interval=0.05)
 
     def _session_env(self):
         """More of the session manager's environment."""
@@ -51,6 +62,14 @@ class SessionManagedDesktop(XvfbDesktop):
     def session_manager(self):
         """The session manager's process."""
         return next(process for label, process in self._groups if label == "session")
+
+    def saves_session(self, how):
+        """Whether a logout that goes as how saves the session."""
+        return how == SAVING
+
+    def wait_logged_out(self, timeout=20):
+        """Until the session manager has ended, and its log is complete."""
+        self.session_manager().wait(timeout=timeout)
 
     def _client(self, clients, key):
         return clients.setdefault(key, {"program": None, "save_done": [], "interaction": [],
@@ -66,11 +85,12 @@ class XfceSession(SessionManagedDesktop):
     def _session_env(self):
         return {"XFSM_VERBOSE": "1"}
 
-    def log_out(self, save):
+    def log_out(self, how, program):
         """Log Out without the dialog, saving the session for the next
         login or not (--fast), as the user's setting to save it
         automatically says (off by default since Xfce 4.20); returns at
-        once."""
+        once. The program (pid program) hears of it from the session manager."""
+        save = self.saves_session(how)
         self._x(["xfconf-query", "-c", "xfce4-session", "-p", "/general/SaveOnExit", "-n", "-t", "bool",
                  "-s", "true" if save else "false"], timeout=20)
         return subprocess.Popen(["xfce4-session-logout", "--logout", *([] if save else ["--fast"])],
@@ -137,21 +157,33 @@ class GnomeSession(SessionManagedDesktop):
         _, socket = self.start_bus("system-bus", services=False, kind="system")
         return {"DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={socket}"}
 
-    def log_out(self, save):
+    def log_out(self, how, program):
         """Log Out without the dialog; saving the session for the next login
-        or not, as the user's setting to save it automatically says."""
-        value = "true" if save else "false"
-        self._x(["gsettings", "set", "org.gnome.SessionManager", "auto-save-session", value], timeout=20)
-        return subprocess.Popen(["gnome-session-quit", "--logout", "--no-prompt"],
-                                env=dict(self._desktop_env, **self.env),
+        or not, as the user's setting to save it automatically says. The
+        program (pid program) hears of it from the session manager."""
+        self.set_setting("org.gnome.SessionManager", "auto-save-session",
+                         "true" if self.saves_session(how) else "false")
+        return self._as_session_user(["gnome-session-quit", "--logout", "--no-prompt"])
+
+    def _as_session_user(self, argv):
+        """Starts a command of the session's user; returns at once."""
+        return subprocess.Popen(argv, env=dict(self._desktop_env, **self.env),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _debug_log(self):
+        """What gnome-session wrote down with --debug."""
+        return self.log("session")
+
+    def _config_home(self):
+        """The session's user's XDG_CONFIG_HOME, as this machine reaches it."""
+        return self._desktop_env["XDG_CONFIG_HOME"]
 
     def heard_from(self, program):
         """As XfceSession.heard_from; gnome-session stops at once after its
         Die, and says nothing of a client's CLOSE CONNECTION after that:
         closed is None there unless it did."""
         clients, setting = {}, None
-        for line in self.log("session").splitlines():
+        for line in self._debug_log().splitlines():
             said = re.search(r"GsmXSMPClient: (?:Set properties from client|Client) '0x[0-9a-f]+ \[(\S+) (\S+)\]'"
                              r"(?: received (.*))?", line)
             if said:
@@ -172,7 +204,7 @@ class GnomeSession(SessionManagedDesktop):
         return [heard for heard in clients.values() if heard["program"] == program]
 
     def saved_session(self):
-        folder = os.path.join(self._desktop_env["XDG_CONFIG_HOME"], "gnome-session", "saved-session")
+        folder = os.path.join(self._config_home(), "gnome-session", "saved-session")
         names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
         programs = [re.search(r"^Exec=(\S+)", read_text(os.path.join(folder, name)), re.M) for name in names]
         return [os.path.basename(found.group(1)) for found in programs if found] or None

@@ -68,6 +68,18 @@ class WaylandDesktop(Desktop):
 
 
 class KWinWayland(WaylandDesktop):
+    def _start(self, width, height, arguments, x11):
+        # KWin 6.7 takes XWayland's synthetic input (what xdotool sends)
+        # through its EIS plugin, which first asks the user whether that
+        # program may control the input (kwin_eis_prompter) and drops it
+        # meanwhile; a user answers once. The session's own settings turn
+        # the plugin off, which lets the input through as that answer does
+        # (its XwaylandEisNoPrompt lets only the keys through). Older KWins
+        # know no such plugin and read nothing of it.
+        with open(os.path.join(self._desktop_env["XDG_CONFIG_HOME"], "kwinrc"), "a") as settings:
+            settings.write("[Plugins]\neisEnabled=false\n")
+        super()._start(width, height, arguments, x11)
+
     def _command(self, width, height, x11):
         argv, extra = super()._command(width, height, x11)
         # Debian gives kwin_wayland the file capability CAP_SYS_RESOURCE. A

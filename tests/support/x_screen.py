@@ -17,11 +17,15 @@ class XScreen:
         width = self.width - left if width is None else width
         height = self.height - top if height is None else height
         self._connect()
+        return self._read(self._xlib.XDefaultRootWindow(self._connection), left, top, width, height, left, top)
+
+    def _read(self, drawable, x, y, width, height, left, top):
+        """The pixels of a rectangle of a window (the root: the screen), as
+        a picture placed at left, top on the screen."""
         all_planes, z_pixmap = 0xFFFFFFFF, 2
-        image = self._xlib.XGetImage(self._connection, self._xlib.XDefaultRootWindow(self._connection), left, top,
-                                     width, height, all_planes, z_pixmap)
+        image = self._xlib.XGetImage(self._connection, drawable, x, y, width, height, all_planes, z_pixmap)
         if not image:
-            raise DesktopError(f"the screen has no {width}x{height} rectangle at {left},{top}")
+            raise DesktopError(f"window {drawable:#x} has no {width}x{height} rectangle at {x},{y}")
         try:
             info = image.contents
             if info.bits_per_pixel != 32 or info.byte_order != 0:
@@ -38,10 +42,19 @@ class XScreen:
 
     def grab_window(self, window, frame=False):
         """The window's client area (with its frame where asked) as the
-        screen shows it."""
+        screen shows it. Where the root holds no picture of the screen (a
+        rootless XWayland), the client area is read from the window itself,
+        which keeps its own: what the screen shows of it where nothing
+        covers it."""
         self._redamage(window)
         x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
-        return self.grab(x, y, width, height)
+        if self.desktop.root_screenshots:
+            return self.grab(x, y, width, height)
+        if frame:
+            raise DesktopError(f"{self.desktop.name} draws the frames where nothing reads them: "
+                               f"{self.desktop.skips['pictures']}")
+        self._connect()
+        return self._read(window, 0, 0, width, height, x, y)
 
     def still_window(self, window, frame=False, timeout=15):
         """The window once the screen shows it still (wait_still)."""

@@ -12,9 +12,10 @@ namespace {
 
 QWidget* Box() { return WidgetOf(MainForm->TimeDisplayEdit); }
 
-// The left edge of character index in the box, from its own font.
+// The left edge of character index in the box, from its own font: the
+// text starts inside the two-pixel frame and a pixel of margin.
 int EdgeOf(int index) {
-  return 4 + Box()->fontMetrics().horizontalAdvance(QString::fromStdString(MainForm->TimeDisplayEdit->Text()).left(index));
+  return 3 + Box()->fontMetrics().horizontalAdvance(QString::fromStdString(MainForm->TimeDisplayEdit->Text()).left(index));
 }
 
 // What the screen shows of the box, as opposed to what a full repaint of it
@@ -56,8 +57,9 @@ private slots:
     QTest::newRow("Ctrl+Insert copies as Ctrl+C does") << "ctrl+a ctrl+insert" << "00:00:00:02.5";
     QTest::newRow("Shift+Home from the end takes it all") << "end shift+home ctrl+c" << "00:00:00:02.5";
     QTest::newRow("Shift+Left twice takes the last two characters") << "end shift+left shift+left ctrl+c" << ".5";
-    QTest::newRow("Left ends a selection at its start") << "ctrl+a left shift+right ctrl+c" << "0";
-    QTest::newRow("Right ends a selection at its end") << "ctrl+a right shift+left ctrl+c" << "5";
+    // Ctrl+A leaves the caret at the end; an arrow steps on from there.
+    QTest::newRow("Left ends a selection a step before the caret") << "ctrl+a left shift+right ctrl+c" << "5";
+    QTest::newRow("Right ends a selection at the caret, at the end") << "ctrl+a right shift+left ctrl+c" << "5";
     QTest::newRow("a double click takes it all") << "double ctrl+c" << "00:00:00:02.5";
     QTest::newRow("a drag over the first two digits takes them") << "drag ctrl+c" << "00";
     QTest::newRow("nothing selected copies nothing") << "home ctrl+c" << "marker";

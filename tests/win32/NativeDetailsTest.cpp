@@ -42,7 +42,7 @@ TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {
                                                 LR_DEFAULTCOLOR | LR_SHARED));
   };
   ASSERT_NE(mainIcon(SM_CXICON), 0);
-  for (HWND window : {Window("QuentroApplication", "Quentro 0.9"), Window("QuentroForm", "Quentro")}) {
+  for (HWND window : {Window("QuentroApplication", QUENTRO_TITLE), Window("QuentroForm", "Quentro")}) {
     ASSERT_TRUE(window);
     EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_BIG, 0), mainIcon(SM_CXICON));
     EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_SMALL, 0), mainIcon(SM_CXSMICON));
@@ -50,7 +50,7 @@ TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {
 }
 
 TEST_F(NativeDetails, TheTaskbarEntrysMenuOffersNoMaximizeSizeOrMove) {
-  const HMENU menu = GetSystemMenu(Window("QuentroApplication", "Quentro 0.9"), FALSE);
+  const HMENU menu = GetSystemMenu(Window("QuentroApplication", QUENTRO_TITLE), FALSE);
   ASSERT_TRUE(menu);
   for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), UINT(-1));
   for (UINT command : {SC_RESTORE, SC_MINIMIZE, SC_CLOSE}) EXPECT_NE(GetMenuState(menu, command, MF_BYCOMMAND), UINT(-1));

@@ -75,44 +75,48 @@ SIZE TextExtent(HWND control) {
 }
 
 // Each text of the three windows, where its letters may go, and its ink at
-// 96 dpi as measured on this screen in the classic face.
+// 96 dpi as measured on this screen in the classic face. A control's text
+// is its caption in the description; the time box shows the zero time.
 struct TextCase {
-  const char* form;      // the window's caption
+  const char* form;      // the window's description
+  const char* control;
   const char* className;
-  const char* text;
   int border;            // the width of the control's edge, which no letter may touch; 0: no edge
   int inkHeightAt96;
   int inkWidthAt96;
+
+  std::string Text() const {
+    return std::string(control) == "TimeDisplayEdit" ? "00:00:00:00.0" : DesignedCaption(form, control);
+  }
 };
 
 const TextCase texts[] = {
-    {"Quentro", "Edit", "00:00:00:00.0", 2, 9, 65},
-    {"Quentro", "Button", "Start/Stop", 3, 11, 48},
-    {"Quentro", "Button", "Reset", 3, 9, 27},
-    {"Configure", "Button", "OK", 3, 9, 14},
-    {"Configure", "Button", "Cancel", 3, 9, 32},
-    {"Configure", "Button", "About", 3, 9, 28},
-    {"Configure", "Button", "AlwaysOnTop", 0, 11, 66},
-    {"About Quentro", "Static", "Quentro v0.9", 0, 10, 61},
-    {"About Quentro", "Static", "Orbelline", 0, 9, 40},
-    {"About Quentro", "Static", "September 1997", 0, 11, 77},
-    {"About Quentro", "Static", "orbelline.example", 0, 11, 80},
-    {"About Quentro", "Button", "OK", 3, 9, 14},
+    {"MainForm", "TimeDisplayEdit", "Edit", 2, 9, 65},
+    {"MainForm", "StartStopButton", "Button", 3, 11, 48},
+    {"MainForm", "ResetButton", "Button", 3, 9, 27},
+    {"ConfigDialog", "OKButton", "Button", 3, 9, 14},
+    {"ConfigDialog", "CancelButton", "Button", 3, 9, 32},
+    {"ConfigDialog", "AboutButton", "Button", 3, 9, 28},
+    {"ConfigDialog", "AlwaysOnTopCheck", "Button", 0, 11, 66},
+    {"AboutBox", "ProductName", "Static", 0, 10, 61},
+    {"AboutBox", "Comments", "Static", 0, 9, 40},
+    {"AboutBox", "Copyright", "Static", 0, 11, 77},
+    {"AboutBox", "Version", "Static", 0, 11, 80},
+    {"AboutBox", "OKButton", "Button", 3, 9, 14},
 };
 
 // Each window by its caption and its description, which says where it was
 // designed to stand and how large its client area was; the About box is
 // centred on the screen instead.
 struct WindowCase {
-  const char* form;
-  const char* description;
+  const char* form;  // the window's description
   bool centred;
 };
 
 const WindowCase windows[] = {
-    {"Quentro", "MainForm", false},
-    {"Configure", "ConfigDialog", false},
-    {"About Quentro", "AboutBox", true},
+    {"MainForm", false},
+    {"ConfigDialog", false},
+    {"AboutBox", true},
 };
 
 std::uint32_t FaceColour() { return SystemColour(COLOR_BTNFACE); }
@@ -177,13 +181,13 @@ protected:
 
   // Every window shown, each read while it was in front.
   void LookAtAll() {
-    main_ = FormWindow("Quentro");
+    main_ = FormWindow(DesignedCaption("MainForm").c_str());
     screens_.push_back(Look(main_, "MainForm"));
     OpenConfigure();
-    configure_ = FormWindow("Configure");
+    configure_ = FormWindow(DesignedCaption("ConfigDialog").c_str());
     screens_.push_back(Look(configure_, "ConfigDialog"));
     OpenAbout();
-    about_ = FormWindow("About Quentro");
+    about_ = FormWindow(DesignedCaption("AboutBox").c_str());
     screens_.push_back(Look(about_, "AboutBox"));
     // And the three together, as they stand on the screen.
     RECT all{};
@@ -195,13 +199,13 @@ protected:
   }
 
   const ScreenPart& ScreenOf(const char* form) const {
-    const std::string title = form;
-    return screens_[title == "Quentro" ? 0 : title == "Configure" ? 1 : 2];
+    const std::string name = form;
+    return screens_[name == "MainForm" ? 0 : name == "ConfigDialog" ? 1 : 2];
   }
 
   HWND WindowOf(const char* form) const {
-    const std::string title = form;
-    return title == "Quentro" ? main_ : title == "Configure" ? configure_ : about_;
+    const std::string name = form;
+    return name == "MainForm" ? main_ : name == "ConfigDialog" ? configure_ : about_;
   }
 
   double Scale() const { return dpi_ / 96.0; }
@@ -218,8 +222,9 @@ TEST_F(ScreenScaling, EveryTextIsDrawnAtTheScreensSizeWhole) {
   ASSERT_NO_FATAL_FAILURE(LookAtAll());
   LOGFONTA firstFont{};
   for (const TextCase& c : texts) {
-    SCOPED_TRACE(std::string(c.form) + " / " + c.text);
-    const HWND control = ControlOf(WindowOf(c.form), c.className, c.text);
+    const std::string text = c.Text();
+    SCOPED_TRACE(std::string(c.form) + " / " + text);
+    const HWND control = ControlOf(WindowOf(c.form), c.className, text.c_str());
     ASSERT_TRUE(control);
     // One face and size for all of them.
     LOGFONTA font{};
@@ -243,7 +248,7 @@ TEST_F(ScreenScaling, EveryTextIsDrawnAtTheScreensSizeWhole) {
     }
     const Box ink = InkIn(screen, area);
     ASSERT_FALSE(ink.Empty()) << "no letters drawn";
-    std::printf("%-14s %-18s ink %2d x %3d at %d,%d in %ld x %ld; extent %ld\n", c.form, c.text, ink.Height(),
+    std::printf("%-14s %-18s ink %2d x %3d at %d,%d in %ld x %ld; extent %ld\n", c.form, text.c_str(), ink.Height(),
                 ink.Width(), ink.left - static_cast<int>(rect.left), ink.top - static_cast<int>(rect.top),
                 rect.right - rect.left, rect.bottom - rect.top, TextExtent(control).cx);
 
@@ -277,7 +282,7 @@ TEST_F(ScreenScaling, PicturesGrowWithTheirControlsInSquarePixels) {
   std::printf("picture %d x %d for %d x %d\n", drawn.Width(), drawn.Height(), icon.Width, icon.Height);
   EXPECT_EQ(drawn.Width(), drawn.Height());
   EXPECT_EQ(drawn.Width() / icon.Width, static_cast<int>(2 * Scale()));
-  EXPECT_GE(NearestNeighbourMatch(ScreenOf("About Quentro"), drawn, icon, {0, 0, icon.Width, icon.Height},
+  EXPECT_GE(NearestNeighbourMatch(ScreenOf("AboutBox"), drawn, icon, {0, 0, icon.Width, icon.Height},
                                   TPixmap::Transparent),
             0.99);
 
@@ -297,7 +302,7 @@ TEST_F(ScreenScaling, PicturesGrowWithTheirControlsInSquarePixels) {
   const HWND button = ControlOf(main_, "QuentroSpeedButton", nullptr);
   ASSERT_TRUE(button);
   const RECT buttonRect = ScreenRect(button);
-  const ScreenPart& screen = ScreenOf("Quentro");
+  const ScreenPart& screen = ScreenOf("MainForm");
   const Box face = Inset(buttonRect, 2);  // inside the raised edge
   Box glyph{face.right, face.bottom, face.left, face.top};
   for (int y = face.top; y < face.bottom; ++y)
@@ -328,7 +333,7 @@ TEST_F(ScreenScaling, WindowsGrowAndMoveTogether) {
   for (const WindowCase& w : windows) {
     SCOPED_TRACE(w.form);
     const HWND window = WindowOf(w.form);
-    const TDesignedBox designed = DesignedWindow(w.description);
+    const TDesignedBox designed = DesignedWindow(w.form);
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_NEAR(client.right, designed.Width * grew, 1.5);

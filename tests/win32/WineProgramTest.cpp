@@ -106,7 +106,7 @@ TEST_F(ProgramStart, AnyOtherShowCommandShowsTheWindowNormallyWithOneTaskbarEntr
   const std::vector<HWND> entries = TaskbarEntries(*program_);
   ASSERT_EQ(entries.size(), 1u) << Describe(entries);
   EXPECT_EQ(entries[0], windows_.application);
-  EXPECT_EQ(TextOf(entries[0]), "Quentro 0.9");
+  EXPECT_EQ(TextOf(entries[0]), QUENTRO_TITLE);
   // Its icon is checked from inside (NativeDetailsTest.cpp): Wine answers
   // no WM_GETICON that comes from another process.
   EXPECT_EQ(GetWindow(windows_.main, GW_OWNER), windows_.application);

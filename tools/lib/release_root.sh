@@ -1,7 +1,8 @@
-# Sourced by the tools: a root of the other Debian release the program is
-# proven on, made from Debian's archive, where the test command runs the
-# release build's tests as on the machine's own release. On Debian 12 the
-# other release is Debian 13, on Debian 13 it is Debian 12.
+# Sourced by the tools: a root of another Debian release the program is
+# proven on, made from Debian's archive, where the test command runs that
+# release's tests as on a machine of its own. By default the other release
+# is Debian 13 on Debian 12 and Debian 12 on Debian 13; "testing" picks
+# Debian testing.
 #
 # release_root makes the root with debootstrap where it is missing, half
 # made or stale (older than RELEASE_ROOT_MAX_AGE_DAYS); it is kept between
@@ -25,14 +26,26 @@ RELEASE_ROOT_CACHE=${RELEASE_ROOT_CACHE:-/var/cache/quentro}
 RELEASE_ROOT_MAX_AGE_DAYS=${RELEASE_ROOT_MAX_AGE_DAYS:-14}
 RELEASE_ROOT_MIRROR=${RELEASE_ROOT_MIRROR:-http://deb.debian.org/debian}
 
-# The machine's Debian release, and the other one with its code name.
+# The machine's Debian release: its version, or the code name where it has
+# none (testing and unstable).
 MACHINE_RELEASE=$(. /etc/os-release && echo "${ID:-}${VERSION_ID:+ $VERSION_ID}")
-case "$MACHINE_RELEASE" in
-  "debian 12") OTHER_RELEASE=13 OTHER_CODENAME=trixie ;;
-  "debian 13") OTHER_RELEASE=12 OTHER_CODENAME=bookworm ;;
-  *) OTHER_RELEASE= OTHER_CODENAME= ;;
-esac
-RELEASE_ROOT="$RELEASE_ROOT_CACHE/debian$OTHER_RELEASE-root"
+
+# pick_release [testing] sets OTHER_RELEASE (what the messages call it),
+# OTHER_SUITE (what debootstrap and apt call it) and RELEASE_ROOT; without
+# an argument the other stable release, none where the machine is neither
+# Debian 12 nor 13.
+pick_release() {
+  case "${1:-}:$MACHINE_RELEASE" in
+    testing:*) OTHER_RELEASE=testing OTHER_SUITE=testing ;;
+    ":debian 12") OTHER_RELEASE=13 OTHER_SUITE=trixie ;;
+    ":debian 13") OTHER_RELEASE=12 OTHER_SUITE=bookworm ;;
+    *) OTHER_RELEASE= OTHER_SUITE= ;;
+  esac
+  RELEASE_ROOT="$RELEASE_ROOT_CACHE/debian${OTHER_RELEASE:+-$OTHER_RELEASE}-root"
+  # The roots of the stable releases keep the names they have had.
+  case "$OTHER_RELEASE" in 12 | 13) RELEASE_ROOT="$RELEASE_ROOT_CACHE/debian$OTHER_RELEASE-root" ;; esac
+}
+pick_release
 
 release_root() {
   if [ -z "$OTHER_RELEASE" ]; then
@@ -51,7 +64,9 @@ release_root() {
   echo "Debian $OTHER_RELEASE root: making it in $RELEASE_ROOT"
   rm -rf "$RELEASE_ROOT"
   mkdir -p "$RELEASE_ROOT"
-  debootstrap --variant=minbase "$OTHER_CODENAME" "$RELEASE_ROOT" "$RELEASE_ROOT_MIRROR" >"$RELEASE_ROOT.log" 2>&1 || {
+  # Every suite debootstrap knows by its own name has the same script
+  # (Debian 12's has none for Debian 14 yet, but knows "testing").
+  debootstrap --variant=minbase "$OTHER_SUITE" "$RELEASE_ROOT" "$RELEASE_ROOT_MIRROR" >"$RELEASE_ROOT.log" 2>&1 || {
     tail -n 30 "$RELEASE_ROOT.log" >&2
     return 1
   }
@@ -62,6 +77,17 @@ path-include /usr/share/doc/*/copyright
 path-exclude /usr/share/man/*
 path-exclude /usr/share/locale/*
 NODOC
+  # A frozen copy of the archive (a snapshot) serves testing with a Release
+  # file past the date it is valid to, which apt refuses; the live archive
+  # renews it daily. Only such a root is told to take it.
+  if ! release_run apt-get update -q >"$RELEASE_ROOT.log" 2>&1; then
+    if ! grep -q "is no longer valid" "$RELEASE_ROOT.log"; then
+      tail -n 30 "$RELEASE_ROOT.log" >&2
+      return 1
+    fi
+    echo "Debian $OTHER_RELEASE root: the archive's Release file is past its date (a snapshot?); taking it anyway"
+    echo 'Acquire::Check-Valid-Until "false";' >"$RELEASE_ROOT/etc/apt/apt.conf.d/90quentro-snapshot"
+  fi
   touch "$stamp"
 }
 

@@ -1,17 +1,19 @@
-// The controls on Qt widgets. The classic Windows style draws the push
-// buttons and the check box; the speed button, the panel and the image draw
-// themselves, since no Qt style draws them the classic way. The edit box has
-// a file of its own (QtEdit).
+// The controls on Qt widgets. The push buttons, the check box, the speed
+// button, the panel and the image draw themselves, with the classic
+// Windows metrics (QtBevel.h), since no Qt style draws them pixel for
+// pixel as Windows does; the classic Windows style lays out only the
+// captions. The edit box has a file of its own (QtEdit).
 
 #include "QtControls.h"
 
 #include "QtBevel.h"
+#include "QtButtonControl.h"
+#include "QtCheckBox.h"
 #include "QtControl.h"
 #include "QtEdit.h"
 #include "QtPlatform.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,43 +21,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Anything Qt calls a button: it reports its clicks, can be clicked, and
-// shows its text as the caption.
-template <typename Widget>
-class QtButtonControl : public QtControl<Widget> {
-public:
-  QtButtonControl(QWidget* parent, TNativeControlEvents& events) : QtControl<Widget>(parent, events) {
-    QObject::connect(this, &QAbstractButton::clicked, [this] { this->events_.NativeClicked(); });
-  }
-  void SetText(const std::string& text) override { this->setText(QString::fromStdString(text)); }
-  std::string Text() const override { return this->text().toStdString(); }
-  void Click() override { this->click(); }
-
-protected:
-  // The desktop's Qt theme may add Enter to the keys that press a focused
-  // button, as GNOME's and KDE's do; it would tick a focused check box, and
-  // press a push button with modifiers held. Enter is the form's, which
-  // gives it to the button it chooses; only Space presses the focused one.
-  void keyPressEvent(QKeyEvent* e) override {
-    if (IsEnter(e)) e->ignore();
-    else Widget::keyPressEvent(e);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    if (IsEnter(e)) e->ignore();
-    else Widget::keyReleaseEvent(e);
-  }
-
-private:
-  static bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-};
 
 // Qt's own default button takes Enter itself, modifiers and all, before the
 // form's keys are asked; and the classic style draws no frame for it. So Qt
@@ -90,24 +61,13 @@ protected:
     DrawButtonFace(p, r, pal, down);
     const QRect caption = r.adjusted(2, 2, -2, -2).translated(down ? 1 : 0, down ? 1 : 0);
     style()->drawItemText(&p, caption, Qt::AlignCenter, pal, isEnabled(), text(), QPalette::ButtonText);
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = r.adjusted(3, 3, -3, -3);
-      focus.backgroundColor = pal.color(QPalette::Button);
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-    }
+    // Three pixels in from the outer edge, the heavy frame or not, as
+    // Windows draws it on the focused button (which wears that frame).
+    if (hasFocus()) DrawFocusRect(p, rect().adjusted(3, 3, -3, -3), pal.color(QPalette::Button));
   }
 
 private:
   bool framed_ = false;
-};
-
-class QtCheckBox final : public QtButtonControl<QCheckBox> {
-public:
-  using QtButtonControl::QtButtonControl;
-  void SetChecked(bool on) override { setChecked(on); }
-  bool Checked() const override { return isChecked(); }
 };
 
 class QtSpeedButton final : public QtButtonControl<QAbstractButton> {

@@ -1,11 +1,11 @@
 #include "QtEdit.h"
 
 #include "QtBevel.h"
+#include "QtCaretMoves.h"
+#include "QtCellsToScreen.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBackingStore>
-#include <QWindow>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -15,15 +15,13 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Inside the two-pixel frame, a further margin of two pixels left and right
-// and one above and below; the line is centred in what remains.
+// Inside the two-pixel frame, a margin of one pixel left and above, where
+// Windows' edit box puts its line: at the top of the field, not centred.
 constexpr int FrameWidth = 2;
-constexpr int HorizontalMargin = 2;
-constexpr int VerticalMargin = 1;
+constexpr int Margin = 1;
 
 }  // namespace
 
@@ -39,12 +37,12 @@ void QtEdit::Layout() {
   if (laidOut_) return;
   laidOut_ = true;
   const QFontMetrics metrics = fontMetrics();
-  const QRect inner = rect().adjusted(FrameWidth + HorizontalMargin, FrameWidth + VerticalMargin,
-                                      -FrameWidth - HorizontalMargin, -FrameWidth - VerticalMargin);
-  line_ = QRect(inner.left(), inner.top() + (inner.height() - metrics.height() + 1) / 2, inner.width(),
-                metrics.height());
+  const QRect inner = rect().adjusted(FrameWidth + Margin, FrameWidth + Margin, -FrameWidth - Margin, -FrameWidth);
+  line_ = QRect(inner.left(), inner.top(), inner.width(), std::min(metrics.height(), inner.height()));
   cells_.Reset(font(), palette(), metrics.height(), metrics.ascent(), devicePixelRatioF());
   Measure();
+  // A new font or size moves the line, and the caret with it.
+  if (hasFocus()) caret_.Show(CaretPlace());
 }
 
 void QtEdit::Measure() {
@@ -65,13 +63,17 @@ void QtEdit::SetText(const std::string& text) {
   int same = 0;
   while (same < shown_.size() && same < next.size() && shown_[same] == next[same]) ++same;
 
-  // A new text ends any selection and puts the cursor at its end.
+  // A new text ends any selection and puts the caret at its start, as
+  // Windows' edit box does.
   const bool hadSelection = HasSelection();
   const QString old = shown_;
   text_ = text;
   shown_ = next;
   Measure();
-  anchor_ = cursor_ = static_cast<int>(shown_.size());
+  anchor_ = cursor_ = 0;
+  // Where the caret was or goes is drawn anew with the rest; while the
+  // count runs it stays at the start, which a new last digit leaves alone.
+  const QRect caret = PlaceCaret();
 
   // Drawn at once rather than on the next pass of the event loop: the new
   // text comes from a timer event, and a deferred update would cost the
@@ -82,44 +84,15 @@ void QtEdit::SetText(const std::string& text) {
     const int to = line_.left() + std::max(oldEnd, offsets_.back());
     changed = QRect(from, line_.top(), to - from, line_.height()) & line_;
   }
-  if (isVisible() && !changed.isEmpty() && (hadSelection || !CopyCells(same, changed))) repaint(changed);
+  const bool plain = !hadSelection && caret.isEmpty() && !caret_.Drawn().intersects(changed);
+  if (!plain) changed |= caret;
+  if (isVisible() && !changed.isEmpty() &&
+      (!plain || !QtCellsToScreen::Copy(*this, cells_, shown_, same, line_.left(), offsets_, line_.top(), changed)))
+    repaint(changed);
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent update(this, 0, old, shown_);
     QAccessible::updateAccessibility(&update);
   }
-}
-
-// The common case, one digit or a few changing while nothing is selected,
-// bypasses Qt's painting: the cells' pictures are copied into the window's
-// backing store, which is exactly what a paint would put there, and only
-// they are sent to the screen. Anything unusual takes the ordinary paint.
-bool QtEdit::CopyCells(int from, const QRect& changed) {
-  QWidget* top = window();
-  QBackingStore* store = top->backingStore();
-  QWindow* handle = top->windowHandle();
-  if (!store || !handle || !handle->isExposed() || top->devicePixelRatio() != 1.0) return false;
-  // The cells must fill the changed stretch exactly: a shorter text leaves
-  // a tail to clear, a text wider than the box would run over its frame.
-  if (Boundary(static_cast<int>(shown_.size())) != changed.right() + 1) return false;
-  const QRegion region(changed.translated(mapTo(top, QPoint(0, 0))));
-  store->beginPaint(region);
-  auto* image = dynamic_cast<QImage*>(store->paintDevice());
-  // Formats where an opaque RGB32 pixel means the same.
-  const bool direct = image && image->devicePixelRatio() == 1.0 && image->rect().contains(region.boundingRect()) &&
-                      (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
-                       image->format() == QImage::Format_ARGB32_Premultiplied);
-  if (direct) {
-    const QPoint origin = region.boundingRect().topLeft() - changed.topLeft();
-    for (int i = from; i < shown_.size(); ++i) {
-      const QImage& cell = cells_.Picture(shown_[i], false);
-      const QPoint at = origin + QPoint(Boundary(i), line_.top());
-      for (int row = 0; row < cell.height(); ++row)
-        std::memcpy(image->scanLine(at.y() + row) + at.x() * 4, cell.constScanLine(row), cell.width() * 4);
-    }
-  }
-  store->endPaint();
-  if (direct) store->flush(region, handle);
-  return direct;
 }
 
 QRect QtEdit::CharacterRect(int index) {
@@ -148,13 +121,23 @@ void QtEdit::paintEvent(QPaintEvent* event) {
   if (!cells.contains(area)) p.fillRect(area & field, pal.base());
 
   p.setClipRect(line_ & area);
+  // The selection shows only while the box has the focus in the active
+  // window, as the caret does.
+  const bool showSelection = hasFocus();
   const int from = std::min(anchor_, cursor_), to = std::max(anchor_, cursor_);
   for (int i = 0; i < shown_.size(); ++i) {
     const int left = Boundary(i), right = Boundary(i + 1);
     if (right <= area.left() || left > area.right()) continue;
-    const QImage& glyph = cells_.Picture(shown_[i], i >= from && i < to);
+    const QImage& glyph = cells_.Picture(shown_[i], showSelection && i >= from && i < to);
     if (!glyph.isNull()) p.drawImage(left, line_.top(), glyph);
   }
+  caret_.Paint(p);
+}
+
+QRect QtEdit::PlaceCaret() {
+  if (!hasFocus()) return caret_.Hide();
+  Layout();
+  return caret_.Show(CaretPlace());
 }
 
 void QtEdit::changeEvent(QEvent* event) {
@@ -179,6 +162,7 @@ void QtEdit::Select(int anchor, int cursor) {
   Layout();
   anchor_ = anchor;
   cursor_ = cursor;
+  PlaceCaret();
   update(line_);
   if (QAccessible::isActive()) {
     QAccessibleTextSelectionEvent selected(this, SelectionStart(), SelectionEnd());
@@ -213,29 +197,46 @@ void QtEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void QtEdit::keyPressEvent(QKeyEvent* event) {
-  const int end = static_cast<int>(shown_.size());
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  const auto moveTo = [&](int at) {
-    Select(shift ? anchor_ : at, at);
-    if (shift) OfferPrimarySelection();
-  };
-  if (event == QKeySequence::SelectAll) {
-    SelectAll();
-    OfferPrimarySelection();
-  } else if (event == QKeySequence::Copy || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
-    Copy();
-  } else if (event->key() == Qt::Key_Left && !(event->modifiers() & ~Qt::ShiftModifier)) {
-    moveTo(!shift && HasSelection() ? std::min(anchor_, cursor_) : std::max(cursor_ - 1, 0));
-  } else if (event->key() == Qt::Key_Right && !(event->modifiers() & ~Qt::ShiftModifier)) {
-    moveTo(!shift && HasSelection() ? std::max(anchor_, cursor_) : std::min(cursor_ + 1, end));
-  } else if (event->key() == Qt::Key_Home && !(event->modifiers() & ~Qt::ShiftModifier)) {
-    moveTo(0);
-  } else if (event->key() == Qt::Key_End && !(event->modifiers() & ~Qt::ShiftModifier)) {
-    moveTo(end);
-  } else {
-    // Enter, Escape, Tab and the rest belong to the window.
-    event->ignore();
+  using QtCaretMoves::TMove;
+  // The keypad's arrows and Home and End are the same keys; Alt and the
+  // rest make them another's.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool moves = !(modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier));
+  TMove move;
+  // In a box of one line Up and Down are Left and Right.
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: move = TMove::Left; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: move = TMove::Right; break;
+    case Qt::Key_Home: move = TMove::Home; break;
+    case Qt::Key_End: move = TMove::End; break;
+    default:
+      if (event == QKeySequence::SelectAll) {
+        SelectAll();
+        OfferPrimarySelection();
+      } else if (event == QKeySequence::Copy ||
+                 (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        Copy();
+      } else {
+        // Enter, Escape, Tab and the rest belong to the window.
+        event->ignore();
+      }
+      return;
   }
+  if (!moves) return event->ignore();
+  const QtCaretMoves::TSelection next = QtCaretMoves::After({anchor_, cursor_}, move, ctrl, shift, shown_);
+  Select(next.anchor, next.caret);
+  if (shift) OfferPrimarySelection();
+}
+
+void QtEdit::focusInEvent(QFocusEvent* event) {
+  // The caret comes back, and a selection the window kept while inactive.
+  PlaceCaret();
+  update(line_);
+  QWidget::focusInEvent(event);
 }
 
 void QtEdit::focusOutEvent(QFocusEvent* event) {
@@ -243,6 +244,8 @@ void QtEdit::focusOutEvent(QFocusEvent* event) {
   // the window, or to the context menu, keeps it.
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
     Select(cursor_, cursor_);
+  caret_.Hide();
+  update(line_);
   QWidget::focusOutEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtCaret.h"
 #include "QtCharacterCells.h"
 #include "QtControl.h"
 
@@ -11,19 +12,22 @@
 #include <vector>
 
 // A read-only one-line text box drawn the classic way: a sunken two-pixel
-// frame, a white field and the text. The user can click into it, select
-// with the mouse or the keyboard, and copy (Ctrl+C, Ctrl+Insert, the context
-// menu, and the X primary selection); nothing can change the text but the
-// program.
+// frame, a white field and the text. The user can click into it, move its
+// caret and select with the mouse or the keyboard as in a Windows edit box
+// (QtCaretMoves), and copy (Ctrl+C, Ctrl+Insert, the context menu, and the
+// X primary selection); nothing can change the text but the program. The
+// caret and the selection show only while the box has the focus in the
+// active window; the selection lasts while the window is inactive and
+// shows again when it comes back.
 //
 // It is not a QLineEdit because the stopwatch replaces its text ten times a
 // second: QLineEdit lays the whole line out again and repaints all of it,
 // which costs more than everything else the program does while it counts.
 // Here a new text repaints only the characters from the first one that
-// differs, each copied from a picture drawn
-// once.
+// differs, each copied from a picture drawn once (QtCharacterCells),
+// straight to the screen in the common case (QtCellsToScreen).
 //
-// It does not edit, scroll, drag text or show a caret.
+// It does not edit, scroll or drag text.
 class QtEdit final : public QtControl<QWidget> {
 public:
   QtEdit(QWidget* parent, TNativeControlEvents& events);
@@ -49,6 +53,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -60,11 +65,14 @@ private:
   int IndexAt(int x);
   void Measure();
   void Select(int anchor, int cursor);
+  QRect CaretPlace() const { return QRect(Boundary(cursor_), line_.top(), 1, line_.height()); }
+  // The caret shown where the cursor is, while the box has the focus;
+  // returns the area whose picture changed.
+  QRect PlaceCaret();
   void SelectAll() { Select(0, static_cast<int>(shown_.size())); }
   bool HasSelection() const { return anchor_ != cursor_; }
   void Copy() const;
   void OfferPrimarySelection() const;
-  bool CopyCells(int from, const QRect& changed);
 
   std::string text_;
   QString shown_;
@@ -76,4 +84,5 @@ private:
   int cursor_ = 0;
   bool selecting_ = false;
   QtCharacterCells cells_;
+  QtCaret caret_{*this};
 };

@@ -1,25 +1,30 @@
 #include "QtEndSignals.h"
 
 #include <csignal>
-#include <sys/socket.h>
+#include <cstdint>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
 
-int wake[2] = {-1, -1};
+// What the handler reads, each written whole before it can matter.
+volatile std::sig_atomic_t wake = -1;
+volatile std::sig_atomic_t noWake = 0;
 volatile std::sig_atomic_t requested = 0;
 
 void OnEndSignal(int) {
   requested = 1;
-  // Without a way to wake the loop, the request could wait forever.
-  if (wake[1] < 0) _exit(0);
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(wake[1], &byte, 1);
+  if (wake >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wake, &one, sizeof one);
+  } else if (noWake) {
+    // Without a way to wake the loop, the request could wait forever.
+    _exit(0);
+  }
 }
 
 // Runs while the program is loaded, before main.
 const bool installed = [] {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wake) != 0) wake[0] = wake[1] = -1;
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
@@ -33,13 +38,21 @@ const bool installed = [] {
 
 namespace QtEndSignals {
 
-int WakeDescriptor() { return installed ? wake[0] : -1; }
+int WakeDescriptor() {
+  if (installed && wake < 0 && !noWake) {
+    // One descriptor, written by the handler and read by the loop.
+    const int made = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (made >= 0) wake = made;
+    else noWake = 1;
+  }
+  return wake;
+}
 
 bool Requested() { return requested != 0; }
 
 void Take() {
-  char bytes[16];
-  while (wake[0] >= 0 && ::read(wake[0], bytes, sizeof bytes) > 0) {
+  std::uint64_t count = 0;
+  while (wake >= 0 && ::read(wake, &count, sizeof count) > 0) {
   }
 }
 

@@ -7,8 +7,11 @@
 // descriptor; the loop does the ending.
 namespace QtEndSignals {
 
-// Becomes readable when an end was requested; -1 when no descriptor could
-// be had, in which case a signal ends the process at once, with code 0.
+// The descriptor that becomes readable when an end is requested, made at
+// the first call: once the toolkit has started, so that it takes nothing
+// from what the start needs. Until then a request is only marked, and the
+// start asks Requested() before it waits. -1 when none could be had: a
+// signal then ends the process at once, with code 0.
 int WakeDescriptor();
 
 // Whether an end was requested; taking it empties the descriptor.

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +33,15 @@ void GoWithoutAnAbsentSessionBus() {
 }
 
 // Qt aborts when it cannot reach the display; a user is better served by a
-// line that says which one, and the exit code of a failed start.
+// line that says which one (or that no descriptor was left to reach it
+// with), and the exit code of a failed start.
 void RequireTheDisplay() {
   const std::string_view platform = Environment("QT_QPA_PLATFORM");
   if (!platform.empty() && platform != "xcb") return;
   const std::string display(Environment("DISPLAY"));
+  errno = 0;
   if (QtX11::CanOpenDisplay(display)) return;
+  QtStartFailure::FailIfOutOfDescriptors(errno);
   if (display.empty()) std::fputs("quentro: cannot open a display: DISPLAY is not set\n", stderr);
   else std::fprintf(stderr, "quentro: cannot open display \"%s\"\n", display.c_str());
   std::exit(1);
@@ -46,7 +50,6 @@ void RequireTheDisplay() {
 }  // namespace
 
 void PrepareQtEnvironment() {
-  QtStartFailure::RequireDescriptors();
   // A running stopwatch wakes ten times a second to redraw a digit, so each
   // wake-up must be cheap. Through shared memory every redraw brings a
   // completion event back from the X server and wakes two threads more;

@@ -39,8 +39,9 @@ namespace {
 
 bool hintsOn = false;
 bool desktopColours = false;
-int hintPause = 500;
-int hintHidePause = 2500;
+// As the layer gives them (SetHints).
+int hintPause = 0;
+int hintHidePause = 0;
 QMargins frameMargins;
 
 // The classic style, with the program's tooltip pause.
@@ -92,23 +93,17 @@ public:
     }
     QApplication::setQuitOnLastWindowClosed(false);
     qtMessages = qInstallMessageHandler(OnQtMessage);
-    if (const int wake = QtEndSignals::WakeDescriptor(); wake >= 0) {
-      endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
-      QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
-        QtEndSignals::Take();
-        EndSession();
-      });
-    }
     QtSession::Install([this] { EndSession(); });
     QAccessible::installFactory(&QtAccessibleFactory);
-    // Wine's fonts package carries the classic bitmap face under its real
-    // name; fontconfig does not look in that folder, so register it here.
-    const QString classicFont = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+    // Wine's fonts carry the classic bitmap face under its real name;
+    // fontconfig does not look in their folder, so it is registered here.
+    // Where no package gives it, the stand-in face draws the windows.
+    const QString classicFont = QStringLiteral(QUENTRO_CLASSIC_FACE);
     const bool classic = QFile::exists(classicFont) && QFontDatabase::addApplicationFont(classicFont) >= 0;
     // Without it and without any face fontconfig could stand in with, every
     // text would be an empty box: say why, once.
     if (!classic && QFontInfo(QFont()).family().isEmpty())
-      std::fputs("quentro: no font to draw the windows' texts with: install the fonts-wine package\n", stderr);
+      std::fputs("quentro: no font to draw the windows' texts with: install the fonts-dejavu-extra package\n", stderr);
     // Asked before the style is set, which brings a palette of its own. The
     // desktop's palette is left to the application, for the desktop to
     // change while the program runs; each window takes it from there.
@@ -135,6 +130,8 @@ public:
   }
 
   void RunLoop() override {
+    ListenForEndSignals();
+    if (QtEndSignals::Requested()) EndSession();
     if (quitRequested_) {
       quitRequested_ = false;
       return;
@@ -167,6 +164,10 @@ public:
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // The end of the session closes the box, and a box it ended before
+    // never shows.
+    ListenForEndSignals();
+    if (QtEndSignals::Requested()) return;
     box.exec();
   }
 
@@ -203,6 +204,20 @@ public:
   }
 
 private:
+  // From the loop's start, or an error box's: by then the start has had
+  // every descriptor it needed, and the one that wakes the loop takes none
+  // from it. A request that came meanwhile was only marked.
+  void ListenForEndSignals() {
+    if (endSignalNotifier_) return;
+    if (const int wake = QtEndSignals::WakeDescriptor(); wake >= 0) {
+      endSignalNotifier_ = std::make_unique<QSocketNotifier>(wake, QSocketNotifier::Read);
+      QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        QtEndSignals::Take();
+        EndSession();
+      });
+    }
+  }
+
   // Before the loop runs, the request waits for OnEndSession; an error box
   // that is showing is closed.
   void EndSession() {

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +16,18 @@ namespace {
 
 QtMessageHandler before = nullptr;
 bool watching = false;
+// Whether something Qt said during the start blamed a call that found no
+// descriptor left (its plugin loader says so and carries on, to fail later
+// for a reason of its own).
+bool descriptorsRanOut = false;
+// What the start wrote to stderr, until it is known whether it goes on.
+char startOutput[1 << 16];
+
+bool SaysDescriptorsRanOut(const QString& message) {
+  for (int error : {EMFILE, ENFILE})
+    if (message.contains(QString::fromLocal8Bit(std::strerror(error)))) return true;
+  return false;
+}
 
 // Whether the process could open no more descriptors just now. A thread
 // may have closed one since the call that failed, so the failed call's own
@@ -33,36 +47,46 @@ std::string DescriptorReason() {
 }
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (watching && type == QtFatalMsg) {
-    const int failedWith = errno;
-    QtStartFailure::Fail(OutOfDescriptors(failedWith) ? DescriptorReason()
-                                                      : message.simplified().toStdString());
+  if (!watching) {
+    if (before) before(type, context, message);
+    return;
   }
-  if (before) before(type, context, message);
+  if (type == QtFatalMsg) {
+    const int failedWith = errno;
+    QtStartFailure::Fail(descriptorsRanOut || OutOfDescriptors(failedWith) ? DescriptorReason()
+                                                                           : message.simplified().toStdString());
+  }
+  descriptorsRanOut = descriptorsRanOut || SaysDescriptorsRanOut(message);
+  // As Qt's own handler prints it, into the waiting output.
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 }  // namespace
 
 namespace QtStartFailure {
 
-void RequireDescriptors() {
-  int held[NeededDescriptors];
-  int opened = 0;
-  while (opened < NeededDescriptors && (held[opened] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++opened;
-  const int failedWith = errno;
-  for (int i = 0; i < opened; ++i) ::close(held[i]);
-  if (opened < NeededDescriptors && OutOfDescriptors(failedWith)) Fail(DescriptorReason());
-}
-
 void Watch() {
+  std::setvbuf(stderr, startOutput, _IOFBF, sizeof startOutput);
   watching = true;
   before = qInstallMessageHandler(OnMessage);
 }
 
-void Done() { watching = false; }
+void Done() {
+  if (!watching) return;
+  watching = false;
+  std::fflush(stderr);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+void FailIfOutOfDescriptors(int failedWith) {
+  if (OutOfDescriptors(failedWith)) Fail(DescriptorReason());
+}
 
 void Fail(std::string_view reason) {
+  // What the start said before goes unsaid: the line says why it failed.
+  __fpurge(stderr);
   std::fprintf(stderr, "quentro: cannot start: %.*s\n", static_cast<int>(reason.size()), reason.data());
+  std::fflush(stderr);
   // Not exit(): Qt may be half made, and its clean-up at exit would crash
   // on the half.
   _exit(1);

@@ -5,22 +5,23 @@
 // How a start the system cannot serve ends: with one line on stderr that
 // says why, and exit code 1, where Qt would abort (its event dispatcher
 // and its platform plugin end the process that way when a descriptor or a
-// plugin cannot be had). It does not judge failures after the start: a
-// fatal message from a running program is still Qt's to handle.
+// plugin cannot be had). Whether the system could serve the start is told
+// by what failed, not guessed beforehand: a start that gets all it asks
+// for goes on, however few descriptors were left. It does not judge
+// failures after the start: a fatal message from a running program is
+// still Qt's to handle.
 namespace QtStartFailure {
 
-// The descriptors a start needs at most on the desktops the program runs
-// on (the display, the session and accessibility buses, fonts, plugins,
-// the event loop's pipes), with room to spare: the count a start is refused
-// below, before Qt runs, so that it is refused the same way every time.
-inline constexpr int NeededDescriptors = 11;
-
-// Ends the process, as above, unless NeededDescriptors more could be open.
-void RequireDescriptors();
-
-// Until Done, a fatal message from Qt ends the start as above.
+// Until Done, a fatal message from Qt ends the start as above; and what
+// the start writes to stderr besides (Qt's warnings, a library's own
+// complaints) waits, so that a start that fails says only its one line,
+// and one that goes on says it all at Done.
 void Watch();
 void Done();
+
+// Ends the start as above if the call that failed with failedWith (its
+// errno) failed for want of descriptors.
+void FailIfOutOfDescriptors(int failedWith);
 
 [[noreturn]] void Fail(std::string_view reason);
 

@@ -90,9 +90,10 @@ public:
   // controls come first: the tooltips are theirs.
   const bool commonControls_ = LoadCommonControls();
   Win32Application application_;
+  // As the layer gives them (SetHints).
   bool hintsOn_ = false;
-  int hintPause_ = 500;
-  int hintHidePause_ = 2500;
+  int hintPause_ = 0;
+  int hintHidePause_ = 0;
   std::vector<HWND> tooltips_;
 
   void ConfigureTooltip(HWND tooltip) const {
