@@ -1,6 +1,8 @@
+import contextlib
 import glob
 import os
 import signal
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -82,19 +84,57 @@ class EndingTest(DesktopTestCase):
         self.assertEqual(app.end(), 3, f"it said: {app.said_besides_the_count()}")
         self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 
-    def test_without_a_display_one_line_names_it_and_the_code_is_one(self):
+    def test_a_display_it_cannot_open_is_named_in_one_line_with_why_and_the_code_is_one(self):
         if os.path.exists(os.path.join(X11_SOCKETS, "X4242")):
             self.skipTest("display :4242 exists here")
         env = {name: value for name, value in os.environ.items() if name not in NOT_INHERITED}
-        env["DISPLAY"] = ":4242"
-        with tempfile.TemporaryDirectory() as runtime:
-            env["XDG_RUNTIME_DIR"] = runtime
-            result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
-        lines = [line for line in result.stderr.splitlines() if line.strip()]
-        self.assertEqual(len(lines), 1, f"stderr: {result.stderr!r}")
-        self.assertIn(":4242", lines[0])
-        self.assertEqual(result.returncode, 1)
+        with tempfile.TemporaryDirectory() as scratch:
+            no_cookie = os.path.join(scratch, "no-cookie")
+            open(no_cookie, "w").close()
+            # (display, the user's authority file, what the line says besides
+            # the display's name)
+            for case, display, authority, why in (
+                    ("no server there", contextlib.nullcontext(":4242"), no_cookie, None),
+                    ("the server wants a cookie the user lacks", display_wanting_a_cookie(scratch), no_cookie,
+                     "Authorization required"),
+            ):
+                with self.subTest(case), display as name, tempfile.TemporaryDirectory() as runtime:
+                    result = subprocess.run([PROGRAM], env=dict(env, DISPLAY=name, XAUTHORITY=authority,
+                                                                XDG_RUNTIME_DIR=runtime),
+                                            capture_output=True, text=True, timeout=30)
+                    lines = [line for line in result.stderr.splitlines() if line.strip()]
+                    self.assertEqual(len(lines), 1, f"stderr: {result.stderr!r}")
+                    self.assertIn(f'cannot open display "{name}"', lines[0])
+                    if why:
+                        self.assertIn(why, lines[0])
+                    self.assertEqual(result.returncode, 1)
 
+
+@contextlib.contextmanager
+def display_wanting_a_cookie(scratch):
+    """An X server of its own that lets in only the holders of a cookie
+    (as every desktop session's server does), on a display it chooses."""
+    cookies = os.path.join(scratch, "server-cookies")
+    with open(cookies, "wb") as file:
+        # One Xauthority entry (family, address, display, name, data; each
+        # counted in two bytes), any address, for the server to accept.
+        def counted(data):
+            return struct.pack(">H", len(data)) + data
+        file.write(struct.pack(">H", 0xFFFF) + b"".join(
+            counted(field) for field in (b"", b"", b"MIT-MAGIC-COOKIE-1", os.urandom(16))))
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", cookies, "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise DesktopError("Xvfb named no display")
+        yield f":{number}"
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
 
 if __name__ == "__main__":
     unittest.main()

@@ -29,17 +29,6 @@ bool SaysDescriptorsRanOut(const QString& message) {
   return false;
 }
 
-// Whether the process could open no more descriptors just now. A thread
-// may have closed one since the call that failed, so the failed call's own
-// error counts too.
-bool OutOfDescriptors(int failedWith) {
-  if (failedWith == EMFILE || failedWith == ENFILE) return true;
-  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (probe < 0) return errno == EMFILE || errno == ENFILE;
-  ::close(probe);
-  return false;
-}
-
 std::string DescriptorReason() {
   rlimit limit = {};
   ::getrlimit(RLIMIT_NOFILE, &limit);
@@ -53,7 +42,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
   }
   if (type == QtFatalMsg) {
     const int failedWith = errno;
-    QtStartFailure::Fail(descriptorsRanOut || OutOfDescriptors(failedWith) ? DescriptorReason()
+    QtStartFailure::Fail(descriptorsRanOut || QtStartFailure::OutOfDescriptors(failedWith) ? DescriptorReason()
                                                                            : message.simplified().toStdString());
   }
   descriptorsRanOut = descriptorsRanOut || SaysDescriptorsRanOut(message);
@@ -78,9 +67,27 @@ void Done() {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-void FailIfOutOfDescriptors(int failedWith) {
-  if (OutOfDescriptors(failedWith)) Fail(DescriptorReason());
+// Whether the process could not open heldAtOnce more descriptors just
+// now. A thread may have closed one since the call that failed, so the
+// failed call's own error counts too.
+bool OutOfDescriptors(int failedWith, int heldAtOnce) {
+  if (failedWith == EMFILE || failedWith == ENFILE) return true;
+  int held[2];
+  int opened = 0;
+  bool out = false;
+  while (opened < heldAtOnce && opened < 2) {
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe < 0) {
+      out = errno == EMFILE || errno == ENFILE;
+      break;
+    }
+    held[opened++] = probe;
+  }
+  while (opened > 0) ::close(held[--opened]);
+  return out;
 }
+
+void FailForWantOfDescriptors() { Fail(DescriptorReason()); }
 
 void Fail(std::string_view reason) {
   // What the start said before goes unsaid: the line says why it failed.

@@ -19,9 +19,11 @@ namespace QtStartFailure {
 void Watch();
 void Done();
 
-// Ends the start as above if the call that failed with failedWith (its
-// errno) failed for want of descriptors.
-void FailIfOutOfDescriptors(int failedWith);
+// Whether the call that failed with failedWith (its errno) failed for want
+// of descriptors: of the heldAtOnce it needed at the same time, one could
+// not be had.
+bool OutOfDescriptors(int failedWith, int heldAtOnce = 1);
+[[noreturn]] void FailForWantOfDescriptors();
 
 [[noreturn]] void Fail(std::string_view reason);
 
