@@ -19,11 +19,12 @@ namespace {
 
 using NativeDetails = InProcessProgram;
 
+// The thread's top-level windows of that class (nullptr: of every class).
 std::vector<HWND> ThreadWindows(const char* className) {
   const auto thread = [](WNDENUMPROC each, LPARAM data) { EnumThreadWindows(GetCurrentThreadId(), each, data); };
   std::vector<HWND> found;
   for (HWND hwnd : EnumeratedWindows(thread)) {
-    if (IsWindowOf(hwnd, className)) found.push_back(hwnd);
+    if (!className || IsWindowOf(hwnd, className)) found.push_back(hwnd);
   }
   return found;
 }
@@ -92,6 +93,40 @@ TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
   ASSERT_TRUE(font && GetObjectA(font, sizeof face, &face));
   EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
   EXPECT_EQ(face.lfHeight, -11);
+}
+
+// Windows' "Show desktop" (Win+D) minimizes every shown window that can be
+// minimized, and brings them back when asked again; a taskbar restores a
+// minimized program by its entry. Here the entry is the one window that
+// can be minimized, and minimized, it takes every window it owns along.
+TEST_F(NativeDetails, ShowDesktopAndTheTaskbarTakeTheWholeProgramAwayAndBack) {
+  OpenConfigure();
+  OpenAbout();
+  const HWND application = Window("QuentroApplication", QUENTRO_TITLE);
+  const std::vector<HWND> shown = {Window("QuentroForm", "Quentro"),
+                                   Window("QuentroForm", DesignedCaption("ConfigDialog").c_str()),
+                                   Window("QuentroForm", DesignedCaption("AboutBox").c_str())};
+  for (HWND window : shown) ASSERT_TRUE(window && IsWindowVisible(window));
+  std::vector<HWND> minimizable;
+  for (HWND window : ThreadWindows(nullptr))
+    if (IsWindowVisible(window) && !GetParent(window) && (GetWindowLongPtrA(window, GWL_STYLE) & WS_MINIMIZEBOX))
+      minimizable.push_back(window);
+  EXPECT_EQ(minimizable, std::vector<HWND>{application});
+  for (HWND window : minimizable) PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (HWND window : shown)
+      if (IsWindowVisible(window)) return false;
+    return IsIconic(application) != FALSE;
+  })) << "every window of the program minimized with its entry";
+  PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (HWND window : shown)
+      if (!IsWindowVisible(window)) return false;
+    return !IsIconic(application);
+  })) << "every window that was shown back with the entry";
+  EXPECT_TRUE(Active(AboutBox)) << "the About box, active before, active again; active now: "
+                                << ClassOf(GetActiveWindow()) << " \"" << TextOf(GetActiveWindow()) << "\"";
+  EXPECT_EQ(Display(), "00:00:00:00.0");
 }
 
 // A window of the platform's own, without a form behind it.

@@ -49,7 +49,7 @@ void Win32Application::Minimize() {
 void Win32Application::Restore() {
   ShowWindow(Handle(), SW_RESTORE);
   ShowOwnedPopups(Handle(), TRUE);
-  HWND target = GetLastActivePopup(Handle());
+  HWND target = ActivationTarget();
   if (pendingMain_) {
     // Started minimized: the main window is shown for the first time now.
     target = pendingMain_;
@@ -57,6 +57,13 @@ void Win32Application::Restore() {
     ShowWindow(target, SW_SHOWNORMAL);
   }
   if (target && target != Handle()) SetForegroundWindow(target);
+}
+
+HWND Win32Application::ActivationTarget() const {
+  // Windows' own record of it is lost once the entry is minimized: the
+  // entry itself is the last active then.
+  if (lastActive_ && IsWindow(lastActive_) && IsWindowVisible(lastActive_)) return lastActive_;
+  return GetLastActivePopup(Handle());
 }
 
 LRESULT Win32Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,7 +83,7 @@ LRESULT Win32Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       // Windows never shows this window; the program's last active form
       // takes the activation in its place.
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(Handle()) && !Quiet()) {
-        const HWND popup = GetLastActivePopup(Handle());
+        const HWND popup = ActivationTarget();
         if (popup && popup != Handle() && IsWindowVisible(popup)) SetActiveWindow(popup);
       }
       return 0;

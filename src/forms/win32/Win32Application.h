@@ -31,6 +31,10 @@ public:
   // Minimize does.
   void Minimize();
 
+  // The form's window that was active last; the entry, restored or
+  // activated, hands the activation to it while it is shown.
+  void FormActivated(HWND form) { lastActive_ = form; }
+
   // While quiet, activation that Windows hands to this window is not
   // passed on to the program's last active form.
   void BeQuiet(bool quiet) { quiet_ += quiet ? 1 : -1; }
@@ -40,10 +44,12 @@ private:
   friend class Win32MessageTarget<Win32Application>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Restore();
+  HWND ActivationTarget() const;
 
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   HWND pendingMain_ = nullptr;
+  HWND lastActive_ = nullptr;
   int quiet_ = 0;
   std::function<void()> end_;
   std::function<void()> endNow_;

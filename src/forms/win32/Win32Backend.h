@@ -21,6 +21,10 @@ HICON ProgramIcon(bool small);
 // restoring the entry later shows `window` and activates it.
 void MinimizeProgramWithoutActivation(HWND window);
 
+// A form's window became the active one: the one the program comes back
+// to when its taskbar entry is restored or activated.
+void FormActivated(HWND form);
+
 // While one of these lives, activation that Windows hands around is not
 // reported to the forms: a hiding form lets the form layer choose who
 // takes over.

@@ -129,6 +129,7 @@ HWND ApplicationWindow() { return Platform().application_.Handle(); }
 HICON ProgramIcon(bool small) { return Platform().application_.Icon(small); }
 void ShowTaskbarEntry() { Platform().application_.ShowTaskbarEntry(); }
 void MinimizeProgramWithoutActivation(HWND window) { Platform().application_.MinimizeWithoutActivation(window); }
+void FormActivated(HWND form) { Platform().application_.FormActivated(form); }
 
 QuietActivation::QuietActivation() { Platform().application_.BeQuiet(true); }
 QuietActivation::~QuietActivation() { Platform().application_.BeQuiet(false); }

@@ -72,6 +72,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) break;
+      Win32Backend::FormActivated(Handle());
       // Give the focus back to the control that had it; at the first
       // activation the form chooses one.
       if (focus_ && IsWindow(focus_)) SetFocus(focus_);
