@@ -79,9 +79,10 @@ path-exclude /usr/share/locale/*
 NODOC
   # A frozen copy of the archive (a snapshot) serves testing with a Release
   # file past the date it is valid to, which apt refuses; the live archive
-  # renews it daily. Only such a root is told to take it.
+  # renews it daily. Only such a root is told to take it. (apt 2 says the
+  # file "is no longer valid", apt 3 that it "is expired".)
   if ! release_run apt-get update -q >"$RELEASE_ROOT.log" 2>&1; then
-    if ! grep -q "is no longer valid" "$RELEASE_ROOT.log"; then
+    if ! grep -Eq "is no longer valid|is expired" "$RELEASE_ROOT.log"; then
       tail -n 30 "$RELEASE_ROOT.log" >&2
       return 1
     fi
