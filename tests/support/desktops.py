@@ -83,6 +83,9 @@ def per_release(*tables):
     return merged
 
 
+KWIN_SHORTCUTS_DAEMON = ("KWin 6 on X11 takes its shortcuts through kglobalacceld, which is not installed here: "
+                         "Alt+Tab from xdotool reached no window switcher (KWin 6.3: 0 of 12 tries)")
+
 # Debian 12's Qt 6.4 and Plasma 5.27 give a Qt 6 program no colours of the
 # desktop's.
 NOT_GNOME = "GNOME's colour settings are checked under GNOME's own window manager"
@@ -132,9 +135,8 @@ DESKTOPS = [
                     "12": {"show_desktop_hides": "KWin 5.27 shows the desktop by raising the desktop's own window "
                                                  "over the others, and no Plasma shell here gives one: the windows "
                                                  "stay as they were"},
-                    "13": {"window_switcher_keys": "KWin 6.3 on X11 takes its shortcuts through kglobalacceld, which "
-                                                   "is not installed here: Alt+Tab from xdotool reached no window "
-                                                   "switcher (0 of 12 tries)"}}),
+                    "13": {"window_switcher_keys": KWIN_SHORTCUTS_DAEMON},
+                    "forky": {"window_switcher_keys": KWIN_SHORTCUTS_DAEMON}}),
                 skips={"window_manager_keys": "Alt+F4 from xdotool closed the active window in one try of four "
                                               "(kglobalaccel5 running): close through _NET_CLOSE_WINDOW, which "
                                               "never failed",

@@ -138,14 +138,14 @@ void QtWindow::ShowMaximized() {
 
 void QtWindow::ShowMinimizedWithoutActivation() {
   PrepareShowing();
-  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  ShowWithoutActivating(true);
   minimizeRequested_ = true;
   showMinimized();
-  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  ShowWithoutActivating(false);
 }
 
 void QtWindow::ShowInactive() {
-  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  ShowWithoutActivating(true);
   const bool keptIconic = isVisible() && showing_ == TWindowShowing::Minimized;
   PrepareShowing();
   setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -154,7 +154,16 @@ void QtWindow::ShowInactive() {
   // (its reading of the window's state differs between its versions), and
   // then asks nothing of it.
   if (keptIconic) QtX11::Deiconify(windowHandle()->winId());
-  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  ShowWithoutActivating(false);
+}
+
+void QtWindow::ShowWithoutActivating(bool on) {
+  setAttribute(Qt::WA_ShowWithoutActivating, on);
+  // What the X11 plugin reads is the window's own property, which the
+  // attribute sets only when the window is made: a window shown again
+  // (a dialog back with its main window) went out with a user time of now,
+  // and mutter 48 gave it the focus at its mapping.
+  if (QWindow* window = windowHandle()) window->setProperty("_q_showWithoutActivating", on);
 }
 
 void QtWindow::Hide() {

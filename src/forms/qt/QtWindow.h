@@ -51,6 +51,7 @@ protected:
 private:
   void CountSizeStepsFromOwnSize();
   void PrepareShowing();
+  void ShowWithoutActivating(bool on);
   void TakeDesktopColours();
   void DesktopChanged() override;
   void ReportShowing(TWindowShowing showing);
