@@ -37,7 +37,9 @@ class ControlSteps:
         # Two workspaces, as a desktop's pager sets them: one to go to and
         # the program's own.
         self.workspaces = 2
-        self.x.set_workspace_count(self.workspaces)
+        self.workspace_steps = test.served("workspaces", "steps that switch workspaces or send a window to another")
+        if self.workspace_steps:
+            self.x.set_workspace_count(self.workspaces)
         self.model.workspace = self.model.where = self.x.current_workspace()
 
     def control_steps(self):
@@ -45,8 +47,8 @@ class ControlSteps:
         any_usable = any(m.usable(w) for w in m.shown)
         # "Show desktop" from where the program is: xfwm4 hides the windows
         # of every workspace then, the others those of the current one.
-        return [("show_desktop", m.here()), ("switch_workspace", True),
-                ("send_to_workspace", any_usable), ("shade", self.shading and any_usable),
+        return [("show_desktop", m.here()), ("switch_workspace", self.workspace_steps),
+                ("send_to_workspace", self.workspace_steps and any_usable), ("shade", self.shading and any_usable),
                 ("keep_above_or_below", any_usable), ("taskbar_click", m.usable("main"))]
 
     def ways_back(self):

@@ -35,7 +35,8 @@ class WindowControlsTest(DesktopTestCase):
 
     def setUp(self):
         super().setUp()
-        self.x.set_workspace_count(2)
+        if self.x.serves("workspaces"):
+            self.x.set_workspace_count(2)
 
     def start_program(self, on_top):
         self.on_top = on_top
@@ -168,8 +169,10 @@ class WindowControlsTest(DesktopTestCase):
         main = self.windows["Quentro"]
         self.x.minimize(main)
         self.assertShown((), "minimized")
-        for control, undo in ((lambda: self.x.show_desktop(True), lambda: self.x.show_desktop(False)),
-                              (lambda: self.x.switch_workspace(1), lambda: self.x.switch_workspace(0))):
+        controls = [(lambda: self.x.show_desktop(True), lambda: self.x.show_desktop(False))]
+        if self.x.serves("workspaces"):
+            controls.append((lambda: self.x.switch_workspace(1), lambda: self.x.switch_workspace(0)))
+        for control, undo in controls:
             control()
             time.sleep(PACE)
             undo()
@@ -189,10 +192,10 @@ class WindowControlsTest(DesktopTestCase):
         ("shade_and_unshade", "Quentro", False, (BEFORE, USED), ("shading",)),
         ("shade_and_unshade", "Configure", False, (BEFORE, USED), ("shading",)),
         ("shade_and_unshade", "About Quentro", True, (BEFORE, USED), ("shading",)),
-        ("another_workspace_and_back", None, False, (ANY,), ()),
-        ("sent_to_another_workspace", "Quentro", False, (ANY,), ()),
-        ("sent_to_another_workspace", "Configure", True, (ANY,), ()),
-        ("on_all_workspaces", "About Quentro", False, (ANY,), ()),
+        ("another_workspace_and_back", None, False, (ANY,), ("workspaces",)),
+        ("sent_to_another_workspace", "Quentro", False, (ANY,), ("workspaces",)),
+        ("sent_to_another_workspace", "Configure", True, (ANY,), ("workspaces",)),
+        ("on_all_workspaces", "About Quentro", False, (ANY,), ("workspaces",)),
         ("kept_above_and_below", "Quentro", False, (BEFORE,), ()),
         ("kept_above_and_below", "Configure", True, (BEFORE,), ()),
         ("taskbar_clicks_on_the_active_program", None, False, (MAIN,), ()),

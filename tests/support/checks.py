@@ -34,6 +34,8 @@ CHECKS = {
     "dialogs_skip_taskbar": "_NET_WM_STATE_SKIP_TASKBAR on the dialogs as the window manager publishes it",
     "dialogs_close_only": "_NET_WM_ALLOWED_ACTIONS of the dialogs offering no MINIMIZE",
     "dialogs_without_icon": "dialog frames drawn without an icon",
+    "workspaces": "a second workspace as a pager asks for it (_NET_NUMBER_OF_DESKTOPS), switched to, and windows sent "
+                  "there or to every workspace (_NET_CURRENT_DESKTOP, _NET_WM_DESKTOP)",
     "shading": "a window rolled up to its title bar and down again, as the window menu's Shade asks "
                "(_NET_WM_STATE_SHADED)",
     "show_desktop_hides": "the windows hidden while the desktop is shown (\"Show desktop\", _NET_SHOWING_DESKTOP), as "

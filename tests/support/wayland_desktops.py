@@ -78,10 +78,6 @@ class KWinWayland(WaylandDesktop):
         # know no such plugin and read nothing of it.
         with open(os.path.join(self._desktop_env["XDG_CONFIG_HOME"], "kwinrc"), "a") as settings:
             settings.write("[Plugins]\neisEnabled=false\n")
-            # KWin 6.7 on Wayland takes the number of workspaces from its
-            # settings only (a pager's _NET_NUMBER_OF_DESKTOPS changes
-            # nothing there): two, as a user sets them in System Settings.
-            settings.write("[Desktops]\nNumber=2\nRows=1\n")
         super()._start(width, height, arguments, x11)
 
     def _command(self, width, height, x11):
