@@ -66,9 +66,11 @@ MUTTER_NO_SHADING_WHY = ("mutter 48 and later offer no shading: _NET_WM_ALLOWED_
 MUTTER_NO_SHADING = {"13": {"shading": MUTTER_NO_SHADING_WHY}, "forky": {"shading": MUTTER_NO_SHADING_WHY}}
 # Measured: with two workspaces in its own settings (kwinrc), KWin 6.7
 # still published one, and took no pager's request for more.
-KWIN_WAYLAND_ONE_WORKSPACE = {"forky": {"workspaces": "KWin 6.7 on Wayland tells XWayland's clients of one "
-                                                      "workspace only (_NET_NUMBER_OF_DESKTOPS stays 1), and takes "
-                                                      "no pager's request for more"}}
+KWIN_67_WAYLAND = {"forky": {
+    "workspaces": "KWin 6.7 on Wayland tells XWayland's clients of one workspace only (_NET_NUMBER_OF_DESKTOPS "
+                  "stays 1), and takes no pager's request for more",
+    "shading": "KWin 6.7 on Wayland offers X windows no shading: _NET_WM_ALLOWED_ACTIONS lists no SHADE, and a "
+               "request for _NET_WM_STATE_SHADED changes nothing"}}
 KWIN_WAYLAND_DESKTOP = ("KWin on Wayland hides the windows in its compositor while it shows the desktop, and tells "
                         "XWayland's windows nothing of it (they stay Normal and mapped)")
 # Orca 43 hears keys through the toolkits, Orca 48 and later in a Wayland
@@ -159,7 +161,7 @@ DESKTOPS = [
                  "--height={height}", "--no-lockscreen"],
                 desktop_name="KDE",
                 skips=dict(WAYLAND_COMMON, show_desktop_hides=KWIN_WAYLAND_DESKTOP),
-                releases=per_release(WAYLAND_ORCA_KEYS, NO_PLASMA_QT6, KWIN_WAYLAND_ONE_WORKSPACE)),
+                releases=per_release(WAYLAND_ORCA_KEYS, NO_PLASMA_QT6, KWIN_67_WAYLAND)),
     # weston's X window manager is a small one: it places windows itself,
     # keeps no stacking list, no allowed actions and no active window, and
     # XWayland under it moves no pointer for xdotool.
