@@ -85,11 +85,11 @@ def main():
         with open(os.path.join(session, "display")) as f:
             display = f.read().strip()
         # One start of each first: Wine loads and caches its own DLLs.
-        start_once(session, display, quentro, "Quentro")
+        start_once(session, display, quentro, designed.TITLES["main"])
         start_once(session, display, bare, "Bare")
         times = {"quentro.exe": [], "bare_window.exe": []}
         for _ in range(args.runs):
-            times["quentro.exe"].append(start_once(session, display, quentro, "Quentro"))
+            times["quentro.exe"].append(start_once(session, display, quentro, designed.TITLES["main"]))
             times["bare_window.exe"].append(start_once(session, display, bare, "Bare"))
     finally:
         subprocess.run([wine_session, "stop", session], check=False)

@@ -40,7 +40,7 @@ from x_windows import ALL_WORKSPACES
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
 
-TITLES = {"main": "Quentro", "configure": "Configure", "about": "About Quentro"}
+TITLES = designed.TITLES
 DIALOGS = ("configure", "about")
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 SHADED = "_NET_WM_STATE_SHADED"
@@ -189,7 +189,7 @@ class Journey(ControlSteps):
         """The X window of one of the program's windows, found when first
         shown; a window that is only hidden and shown again keeps it."""
         if name not in self.windows:
-            self.windows[name] = self.app.wait_window(TITLES[name])
+            self.windows[name] = self.app.wait_window(name)
         return self.windows[name]
 
     def click(self, name, place):

@@ -296,12 +296,12 @@ class SignalsTest(DesktopTestCase):
 
         def configure_open(app):
             app.click(app.main, OPTIONS)
-            app.wait_window("Configure")
+            app.wait_window("configure")
 
         def about_open(app):
             configure_open(app)
-            app.click(app.window("Configure"), ABOUT)
-            app.wait_window("About Quentro")
+            app.click(app.window("configure"), ABOUT)
+            app.wait_window("about")
 
         for state in (counting, configure_open, about_open):
             for number in ENDING:
