@@ -127,7 +127,7 @@ def idle_switches(program):
 
 def startups_and_memory(program, plain_window, runs):
     # The plain window at the main window's designed client size.
-    _, _, width, height = designed.window("main")
+    _, _, width, height = designed.placement("main")
     compared = [("quentro", [program], designed.TITLES["main"]), ("xclock", ["xclock"], "xclock"),
                 ("plain Qt 6 window", [plain_window, "0", "0", str(width), str(height)], "Other program"),
                 ("gnome-clocks", ["gnome-clocks"], "Clocks")]

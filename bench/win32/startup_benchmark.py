@@ -74,7 +74,7 @@ def main():
     bench_dir = os.path.join(build, "bench")
     os.makedirs(bench_dir, exist_ok=True)
     bare = os.path.join(bench_dir, "bare_window.exe")
-    place = ",".join(str(n) for n in designed.window("main"))
+    place = ",".join(str(n) for n in designed.placement("main"))
     subprocess.run([CROSS + "g++-posix", "-O2", "-static", "-mwindows", f"-DDESIGNED_WINDOW={place}", "-o", bare,
                     os.path.join(HERE, "BareWindow.cpp")], check=True)
 

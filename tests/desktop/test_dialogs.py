@@ -1,7 +1,7 @@
 import time
 import unittest
 
-from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, TITLES, window
+from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, TITLES, placement
 from processes import DesktopError, wait_for
 from quentro_desktop import ABOVE, DesktopTestCase, needs, other_program
 from pictures import keep
@@ -42,7 +42,7 @@ class DialogsTest(DesktopTestCase):
 
     def test_configure_opens_at_its_designed_place(self):
         dialog = self.open_configure()
-        left, top, width, height = window("configure")
+        left, top, width, height = placement("configure")
         self.assertEqual(self.x.outer_geometry(dialog)[:2], (left, top))
         self.assertEqual(self.x.client_geometry(dialog)[2:], (width, height))
 

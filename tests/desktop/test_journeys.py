@@ -59,7 +59,7 @@ PRESSABLE = ("TButton", "TCheckBox", "TEdit", "TSpeedButton")
 
 
 def free_spots(form):
-    _, _, width, height = designed.window(form)
+    _, _, width, height = designed.placement(form)
     taken = [rect for control, rect, _ in designed.controls(form) if control["Class"] in PRESSABLE]
     spots = [designed.free_spot(form)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
     return [(x, y) for x, y in spots
@@ -299,7 +299,7 @@ class Journey(ControlSteps):
             # The first showing: Configure at its designed place, the About
             # box centred on the screen.
             left, top, width, height = self.x.outer_geometry(window)
-            first = (designed.window("configure")[:2] if dialog == "configure"
+            first = (designed.placement("configure")[:2] if dialog == "configure"
                      else ((self.x.width - width) // 2, (self.x.height - height) // 2))
             self.check((left, top) == first, f"{dialog} first shown at {left},{top}, not at {first}")
             m.places[dialog] = first

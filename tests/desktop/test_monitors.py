@@ -5,7 +5,7 @@ on it, not on the whole screen."""
 
 import unittest
 
-from designed import ABOUT, OPTIONS, window
+from designed import ABOUT, OPTIONS, placement
 from quentro_desktop import DesktopTestCase
 from xsession import XSession
 
@@ -22,8 +22,8 @@ class MonitorsTest(DesktopTestCase):
             listed = x.run(["xrandr", "--listmonitors"])
             self.assertIn(f"{width}/", listed)
             app = self.start(x)
-            configure_place = window("configure")[:2]
-            self.assertEqual(x.outer_geometry(app.main)[:2], (left + window("main")[0], top + window("main")[1]))
+            configure_place = placement("configure")[:2]
+            self.assertEqual(x.outer_geometry(app.main)[:2], (left + placement("main")[0], top + placement("main")[1]))
 
             app.click(app.main, OPTIONS)
             configure = app.wait_window("configure")

@@ -11,7 +11,7 @@ import time
 import unittest
 
 from designed import TIME_BOX, TITLES
-import desktops
+import desktop_table
 from processes import DesktopError, wait_for, wait_still, where_threads_wait
 from xsession import XSession
 
@@ -226,14 +226,15 @@ class DesktopTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        desktops.under_test().skip_unless_served(*cls.needed_checks)
+        desktop_table.under_test().skip_unless_served(*cls.needed_checks)
         cls.x = None
         if cls.shared_desktop:
             cls.x = XSession(**cls.session_options)
             cls.x.__enter__()
 
     def setUp(self):
-        desktops.under_test().skip_unless_served(*getattr(getattr(self, self._testMethodName), "needed_checks", ()))
+        test = getattr(self, self._testMethodName)
+        desktop_table.under_test().skip_unless_served(*getattr(test, "needed_checks", ()))
 
     @classmethod
     def tearDownClass(cls):
@@ -253,7 +254,7 @@ class DesktopTestCase(unittest.TestCase):
         the test that needs it is reported as a skipped subtest with the
         table's reason, so a test that checks less never passes silently."""
         session = session or self.x
-        desktop = session.desktop if session else desktops.under_test()
+        desktop = session.desktop if session else desktop_table.under_test()
         reason = desktop.skip_reason(check)
         if reason:
             with self.subTest(part):

@@ -81,7 +81,7 @@ class Display(XScreen):
         field = lambda label: int(out.split(label + ":")[1].split()[0])  # noqa: E731
         x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
         width, height = field("Width"), field("Height")
-        _, _, client_width, client_height = designed.window(form)
+        _, _, client_width, client_height = designed.placement(form)
         border = (width - client_width) // 2
         return x + border, y + height - client_height - border, client_width, client_height
 
