@@ -83,7 +83,7 @@ def count_for(program, minutes, loaded):
     load = subprocess.Popen(["yes"], stdout=subprocess.DEVNULL) if loaded else None
     try:
         with XSession() as x:
-            process, window, _ = start_program(x, [program], "Quentro")
+            process, window, _ = start_program(x, [program], designed.TITLES["main"])
             time.sleep(1)
             before = time.monotonic()
             x.click(window, *START_STOP)
@@ -111,7 +111,7 @@ def count_for(program, minutes, loaded):
 
 def idle_switches(program):
     with XSession() as x:
-        process, window, _ = start_program(x, [program], "Quentro")
+        process, window, _ = start_program(x, [program], designed.TITLES["main"])
         time.sleep(2)
         first = voluntary_switches(process.pid)
         time.sleep(10)
@@ -127,8 +127,8 @@ def idle_switches(program):
 
 def startups_and_memory(program, plain_window, runs):
     # The plain window at the main window's designed client size.
-    _, _, width, height = designed.window("main")
-    compared = [("quentro", [program], "Quentro"), ("xclock", ["xclock"], "xclock"),
+    _, _, width, height = designed.placement("main")
+    compared = [("quentro", [program], designed.TITLES["main"]), ("xclock", ["xclock"], "xclock"),
                 ("plain Qt 6 window", [plain_window, "0", "0", str(width), str(height)], "Other program"),
                 ("gnome-clocks", ["gnome-clocks"], "Clocks")]
     times = {name: [] for name, _, _ in compared}

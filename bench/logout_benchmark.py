@@ -6,8 +6,8 @@ managers, and under GNOME 50's logout, which has none for it.
                               [--logouts 20] [--only STATE]...
                               [--session-managers xfce-session,gnome-session,gnome-wayland-logout]
 
-For each session manager of the table (tests/support/desktops.py), each
-way a logout goes there (the session saved or not; GNOME 50's with the
+For each session manager of the table (tests/support/desktop_table.py),
+each way a logout goes there (the session saved or not; GNOME 50's with the
 program in an application's scope or outside any) and each state the
 session-manager suite leaves the program in, starts that many sessions,
 brings the program into the state and logs out. It prints the exit codes
@@ -35,18 +35,18 @@ def main():
     parser.add_argument("--session-managers", default="")
     options = parser.parse_args()
     os.environ["QUENTRO"] = os.path.abspath(options.program)
-    import desktops  # noqa: E402
+    import desktop_table  # noqa: E402
     from program_states import STATES, leave_in  # noqa: E402
     from quentro_desktop import Quentro  # noqa: E402 (reads QUENTRO)
     from xsession import XSession  # noqa: E402
 
     wanted = [state for state in STATES if not options.only or state[0] in options.only]
     names = (options.session_managers.split(",") if options.session_managers
-             else [desktop.name for desktop in desktops.SESSION_MANAGERS])
+             else [desktop.name for desktop in desktop_table.SESSION_MANAGERS])
     print("| session manager | logout | state at logout | logouts | exit codes | logout to exit: min, median, max |")
     print("|---|---|---|---|---|---|")
     for name in names:
-        table = desktops.named(name)
+        table = desktop_table.named(name)
         if table.skip_reason("runs"):
             print(f"| {name} | | | | not here: {table.skip_reason('runs')} | |", flush=True)
             continue

@@ -74,7 +74,7 @@ def main():
     bench_dir = os.path.join(build, "bench")
     os.makedirs(bench_dir, exist_ok=True)
     bare = os.path.join(bench_dir, "bare_window.exe")
-    place = ",".join(str(n) for n in designed.window("main"))
+    place = ",".join(str(n) for n in designed.placement("main"))
     subprocess.run([CROSS + "g++-posix", "-O2", "-static", "-mwindows", f"-DDESIGNED_WINDOW={place}", "-o", bare,
                     os.path.join(HERE, "BareWindow.cpp")], check=True)
 
@@ -85,11 +85,11 @@ def main():
         with open(os.path.join(session, "display")) as f:
             display = f.read().strip()
         # One start of each first: Wine loads and caches its own DLLs.
-        start_once(session, display, quentro, "Quentro")
+        start_once(session, display, quentro, designed.TITLES["main"])
         start_once(session, display, bare, "Bare")
         times = {"quentro.exe": [], "bare_window.exe": []}
         for _ in range(args.runs):
-            times["quentro.exe"].append(start_once(session, display, quentro, "Quentro"))
+            times["quentro.exe"].append(start_once(session, display, quentro, designed.TITLES["main"]))
             times["bare_window.exe"].append(start_once(session, display, bare, "Bare"))
     finally:
         subprocess.run([wine_session, "stop", session], check=False)

@@ -11,7 +11,7 @@ import threading
 import tty
 import unittest
 
-from designed import ABOUT, OPTIONS, START_STOP
+from designed import ABOUT, OPTIONS, START_STOP, TITLES
 from processes import DesktopError, wait_for
 from quentro_desktop import ZERO, DesktopTestCase, needs
 
@@ -54,22 +54,22 @@ class AccessibilityTest(DesktopTestCase):
         box = self.wait_for_node("text", "Elapsed time")
         self.assertEqual(box["text"], ZERO)
         nodes = self.tree()
-        self.assertIsNotNone(self.find(nodes, "frame", "Quentro"))
+        self.assertIsNotNone(self.find(nodes, "frame", TITLES["main"]))
         for name in ("Start/Stop", "Reset", "Options"):
             self.assertIsNotNone(self.find(nodes, "push button", name), name)
 
         self.app.click(self.app.main, OPTIONS)
-        self.app.wait_window("Configure")
+        self.app.wait_window("configure")
         self.wait_for_node("check box", "AlwaysOnTop")
-        self.assertIsNotNone(self.find(self.tree(), "dialog", "Configure"))
+        self.assertIsNotNone(self.find(self.tree(), "dialog", TITLES["configure"]))
         for name in ("OK", "Cancel", "About"):
             self.assertIsNotNone(self.find(self.tree(), "push button", name), name)
 
-        self.app.click(self.app.wait_window("Configure"), ABOUT)
-        self.app.wait_window("About Quentro")
+        self.app.click(self.app.wait_window("configure"), ABOUT)
+        self.app.wait_window("about")
         self.wait_for_node("label", "Quentro v0.9")
         nodes = self.tree()
-        self.assertIsNotNone(self.find(nodes, "dialog", "About Quentro"))
+        self.assertIsNotNone(self.find(nodes, "dialog", TITLES["about"]))
         for text in ("Orbelline", "September 1997", "orbelline.example"):
             self.assertIsNotNone(self.find(nodes, "label", text), text)
 
@@ -119,9 +119,10 @@ class AccessibilityTest(DesktopTestCase):
     def test_orca_speaks_the_window_and_its_focused_button(self):
         orca = self.start_with_orca()
         # Each with its role as Orca names it (Orca 43: "push button",
-        # later ones "button"; Orca 43 and 48 name the window "Quentro
-        # frame", Orca 51 by its title alone).
-        self.heard(orca, r"^Quentro( frame)?\.?$", 'the window, "Quentro frame" or "Quentro"')
+        # later ones "button"; Orca 43 and 48 name the window by its title
+        # and "frame", Orca 51 by its title alone).
+        title = TITLES["main"]
+        self.heard(orca, rf"^{re.escape(title)}( frame)?\.?$", f'the window, "{title} frame" or "{title}"')
         self.heard(orca, r"^Start/Stop (push )?button", '"Start/Stop button"')
 
     @needs("screen_reader_keys")

@@ -28,7 +28,7 @@ class AlwaysOnTopTest(DesktopTestCase):
     def configure(self, tick, leave=CONFIGURE_OK):
         app = self.app
         app.click(app.main, OPTIONS)
-        dialog = app.wait_window("Configure")
+        dialog = app.wait_window("configure")
         if tick:
             app.click(dialog, ALWAYS_ON_TOP)
         if leave == "Escape":
@@ -36,7 +36,7 @@ class AlwaysOnTopTest(DesktopTestCase):
             self.x.key("Escape")
         else:
             app.click(dialog, leave)
-        self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+        self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
         return app.refresh_main()
 
     def is_above_other(self, main):
@@ -95,14 +95,14 @@ class AlwaysOnTopTest(DesktopTestCase):
         for ticked in (True, False):
             with self.subTest(ticked=ticked):
                 app.click(app.main, OPTIONS)
-                dialog = app.wait_window("Configure")
+                dialog = app.wait_window("configure")
                 app.click(dialog, ABOUT)
-                about = app.wait_window("About Quentro")
+                about = app.wait_window("about")
                 self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
                 self.x.click_to_activate(dialog, *designed.free_spot("configure"))
                 app.click(dialog, ALWAYS_ON_TOP)
                 app.click(dialog, CONFIGURE_OK)
-                self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+                self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
                 main = app.refresh_main()
                 self.assertEqual(ABOVE in self.x.net_wm_state(main), ticked)
                 self.assertEventually(lambda: self.x.active_window() == main, "the main window to be active")
@@ -111,7 +111,7 @@ class AlwaysOnTopTest(DesktopTestCase):
                 self.assertEqual(self.x.active_window(), main, "the activation moved on after the OK")
                 self.assertTrue(self.x.mapped(about), "the About box stays open")
                 app.click(about, designed.ABOUT_OK)
-                self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
+                self.assertEventually(lambda: app.window("about") is None, "the About box to close")
 
     def test_cancel_and_escape_change_nothing_and_keep_the_box(self):
         app = self.app

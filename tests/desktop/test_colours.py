@@ -194,9 +194,9 @@ class Windows:
         self.test, self.x = test, test.x
         app = self.app = test.start(env=env, log_timer_events=True)
         app.click(app.main, OPTIONS)
-        configure = app.wait_window("Configure")
+        configure = app.wait_window("configure")
         app.click(configure, ABOUT)
-        about = app.wait_window("About Quentro")
+        about = app.wait_window("about")
         self.x.drag(about, 560, 300)
         self.windows = {"main": app.main, "configure": configure, "about": about}
         # The time selected, as a user selects it to copy.

@@ -88,7 +88,7 @@ class DefaultFrameTest(DesktopTestCase):
                           ["StartStopButton", "ResetButton"], focus={"StartStopButton": False, "ResetButton": False})
 
         app.click(main, OPTIONS)
-        dialog = app.wait_window("Configure")
+        dialog = app.wait_window("configure")
         self.assertFrames("Configure at first opening", dialog, "configure", "OKButton",
                           ["CancelButton", "AboutButton"], focus={"OKButton": True})
         self.tab(dialog)
@@ -103,7 +103,7 @@ class DefaultFrameTest(DesktopTestCase):
                           ["OKButton", "CancelButton"], focus={"AboutButton": True, "OKButton": False})
 
         app.click(dialog, ABOUT)
-        about = app.wait_window("About Quentro")
+        about = app.wait_window("about")
         self.assertFrames("About box", about, "about", "OKButton", [], focus={"OKButton": True})
 
 

@@ -1,7 +1,7 @@
 import time
 import unittest
 
-from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, window
+from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, TITLES, placement
 from processes import DesktopError, wait_for
 from quentro_desktop import ABOVE, DesktopTestCase, needs, other_program
 from pictures import keep
@@ -19,42 +19,53 @@ class DialogsTest(DesktopTestCase):
 
     def open_configure(self):
         self.app.click(self.app.main, OPTIONS)
-        return self.app.wait_window("Configure")
+        return self.app.wait_window("configure")
 
     def press(self, window, *keys):
         # Activated first and typed without --window: see XSession.key.
         self.x.activate(window)
         self.x.key(*keys)
 
-    def closed(self, title):
-        self.assertEventually(lambda: self.app.window(title) is None, f'"{title}" to close')
+    def closed(self, form):
+        self.assertEventually(lambda: self.app.window(form) is None, f'"{TITLES[form]}" to close')
+
+    def test_the_dialogs_title_bars_say_configure_and_about_quentro(self):
+        # The one place these words are typed: every other test finds the
+        # dialogs by the titles their descriptions give, and this holds
+        # those to what the title bars say.
+        self.app.click(self.open_configure(), ABOUT)
+        for form, words in (("configure", "Configure"), ("about", "About Quentro")):
+            dialog = self.app.wait_window(form)
+            for name in ("WM_NAME", "_NET_WM_NAME"):
+                with self.subTest(window=form, property=name):
+                    self.assertEqual(self.x.prop(dialog, name), f'"{words}"')
 
     def test_configure_opens_at_its_designed_place(self):
         dialog = self.open_configure()
-        left, top, width, height = window("configure")
+        left, top, width, height = placement("configure")
         self.assertEqual(self.x.outer_geometry(dialog)[:2], (left, top))
         self.assertEqual(self.x.client_geometry(dialog)[2:], (width, height))
 
     def test_the_about_box_is_centred_first_then_stays_where_it_was_dragged(self):
         dialog = self.open_configure()
         self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("About Quentro")
+        about = self.app.wait_window("about")
         left, top, width, height = self.x.outer_geometry(about)
         self.assertEqual((left, top), ((self.x.width - width) // 2, (self.x.height - height) // 2))
 
         self.x.drag(about, left + 120, top + 80)
         self.app.click(about, ABOUT_OK)
-        self.closed("About Quentro")
+        self.closed("about")
 
         self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("About Quentro")
+        about = self.app.wait_window("about")
         self.assertEqual(self.x.outer_geometry(about)[:2], (left + 120, top + 80))
 
     def test_enter_and_escape_in_the_configure_dialog(self):
         # Enter with the box focused presses OK.
         dialog = self.open_configure()
         self.press(dialog, "Tab", "Tab", "space", "Return")
-        self.closed("Configure")
+        self.closed("configure")
         main = self.app.refresh_main()
         self.assertIn(ABOVE, self.x.net_wm_state(main))
 
@@ -62,16 +73,16 @@ class DialogsTest(DesktopTestCase):
         # presses Cancel, not About.
         dialog = self.open_configure()
         self.press(dialog, "Tab", "Escape")
-        self.closed("Configure")
+        self.closed("configure")
         time.sleep(0.3)
-        self.assertIsNone(self.app.window("About Quentro"))
+        self.assertIsNone(self.app.window("about"))
         self.assertEqual(self.app.refresh_main(), main, "Cancel replaces no window")
 
         # Enter with About focused, as it was left, opens the About box.
         dialog = self.open_configure()
         self.press(dialog, "Return")
-        self.app.wait_window("About Quentro")
-        self.assertIsNotNone(self.app.window("Configure"))
+        self.app.wait_window("about")
+        self.assertIsNotNone(self.app.window("configure"))
 
     def test_cancel_clicked_in_an_inactive_configure_dialog(self):
         # The click activates Configure before it closes it, as a click
@@ -81,29 +92,29 @@ class DialogsTest(DesktopTestCase):
         # after the click).
         dialog = self.open_configure()
         self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("About Quentro")
+        about = self.app.wait_window("about")
         self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
         self.app.click(dialog, CANCEL)
-        self.closed("Configure")
+        self.closed("configure")
         self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active again")
 
         # From Cancel, Tab goes on to the box: ticked, and Enter there
         # presses OK.
         dialog = self.open_configure()
         self.press(dialog, "Tab", "space", "Return")
-        self.closed("Configure")
+        self.closed("configure")
         self.assertIn(ABOVE, self.x.net_wm_state(self.app.refresh_main()))
 
     def test_the_about_box_ignores_escape_and_closes_with_enter(self):
         dialog = self.open_configure()
         self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("About Quentro")
+        about = self.app.wait_window("about")
         self.press(about, "Escape")
         time.sleep(0.3)
-        self.assertEqual(self.app.window("About Quentro"), about)
+        self.assertEqual(self.app.window("about"), about)
         self.press(about, "Tab", "Return")
-        self.closed("About Quentro")
-        self.assertIsNotNone(self.app.window("Configure"))
+        self.closed("about")
+        self.assertIsNotNone(self.app.window("configure"))
 
     def hint_shown(self):
         """Whether the options button's hint ("Options", 53x18 at 96 dpi)
@@ -139,12 +150,12 @@ class DialogsTest(DesktopTestCase):
             self.x.activate(self.open_configure())
 
         def other_active():
-            if self.app.window("Configure"):
-                self.press(self.app.window("Configure"), "Escape")
-                self.closed("Configure")
+            if self.app.window("configure"):
+                self.press(self.app.window("configure"), "Escape")
+                self.closed("configure")
             self.x.activate(other)
 
-        for name, make_active in (("main window", main_active), ("Configure", configure_active),
+        for name, make_active in (("main window", main_active), ("configure dialog", configure_active),
                                   ("another program", other_active)):
             with self.subTest(active=name):
                 make_active()

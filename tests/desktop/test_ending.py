@@ -31,7 +31,7 @@ class EndingTest(DesktopTestCase):
                 self.x.skip_unless_served(*needed)
                 app = self.start()
                 app.click(app.main, OPTIONS)
-                app.wait_window("Configure")
+                app.wait_window("configure")
                 close(app.main)
                 self.assertEqual(app.end(), 0)
 
@@ -78,7 +78,7 @@ class EndingTest(DesktopTestCase):
         app = self.start(log_timer_events=True, cwd=folder, preexec_fn=allow_core_dumps, env=env)
         app.click(app.main, START_STOP)
         app.click(app.main, OPTIONS)
-        app.wait_window("Configure")
+        app.wait_window("configure")
         self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
         app.process.send_signal(signal.SIGUSR1)
         self.assertEqual(app.end(), 3, f"it said: {app.said_besides_the_count()}")

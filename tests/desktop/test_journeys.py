@@ -40,7 +40,7 @@ from x_windows import ALL_WORKSPACES
 SEED = os.environ.get("QUENTRO_JOURNEY_SEED")
 STEPS = int(os.environ.get("QUENTRO_JOURNEY_STEPS", "200"))
 
-TITLES = {"main": "Quentro", "configure": "Configure", "about": "About Quentro"}
+TITLES = designed.TITLES
 DIALOGS = ("configure", "about")
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 SHADED = "_NET_WM_STATE_SHADED"
@@ -59,7 +59,7 @@ PRESSABLE = ("TButton", "TCheckBox", "TEdit", "TSpeedButton")
 
 
 def free_spots(form):
-    _, _, width, height = designed.window(form)
+    _, _, width, height = designed.placement(form)
     taken = [rect for control, rect, _ in designed.controls(form) if control["Class"] in PRESSABLE]
     spots = [designed.free_spot(form)] + [(x, y) for y in range(2, height - 1, 5) for x in range(2, width - 1, 5)]
     return [(x, y) for x, y in spots
@@ -189,7 +189,7 @@ class Journey(ControlSteps):
         """The X window of one of the program's windows, found when first
         shown; a window that is only hidden and shown again keeps it."""
         if name not in self.windows:
-            self.windows[name] = self.app.wait_window(TITLES[name])
+            self.windows[name] = self.app.wait_window(name)
         return self.windows[name]
 
     def click(self, name, place):
@@ -299,7 +299,7 @@ class Journey(ControlSteps):
             # The first showing: Configure at its designed place, the About
             # box centred on the screen.
             left, top, width, height = self.x.outer_geometry(window)
-            first = (designed.window("configure")[:2] if dialog == "configure"
+            first = (designed.placement("configure")[:2] if dialog == "configure"
                      else ((self.x.width - width) // 2, (self.x.height - height) // 2))
             self.check((left, top) == first, f"{dialog} first shown at {left},{top}, not at {first}")
             m.places[dialog] = first

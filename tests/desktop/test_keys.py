@@ -23,8 +23,6 @@ SETTLE = 0.3
 # rate: within it a focused box shows again what it showed before.
 CARET_BLINK = 1.2
 
-FORMS = {"Quentro": "main", "Configure": "configure", "About Quentro": "about"}
-
 
 def empty_spot(form):
     """A spot in the window where no control lies (its bottom right
@@ -125,17 +123,17 @@ class KeysTest(DesktopTestCase):
 
     # --- what the user does ------------------------------------------------
 
-    def focus(self, app, title, control):
+    def focus(self, app, form, control):
         """Gives control the focus the way a user can without pressing it: a
         click into the time box; on a button or the check box, the mouse
         pressed on it and released off it."""
-        window = app.wait_window(title)
+        window = app.wait_window(form)
         if control == "TimeDisplayEdit":
             app.click(window, TIME_BOX)
             return
-        x, y = centre(FORMS[title], control)
+        x, y = centre(form, control)
         self.x.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "mousedown", "1",
-                    "mousemove", "--window", str(window), *(str(v) for v in empty_spot(FORMS[title])), "mouseup", "1"])
+                    "mousemove", "--window", str(window), *(str(v) for v in empty_spot(form)), "mouseup", "1"])
 
     def press(self, keys):
         self.x.key(keys)
@@ -157,22 +155,22 @@ class KeysTest(DesktopTestCase):
 
     def configure_open(self, app=None):
         app = app or self.start(log_timer_events=True)
-        if app.window("Configure") is None:
-            app.click(app.wait_window("Quentro"), OPTIONS)
+        if app.window("configure") is None:
+            app.click(app.wait_window("main"), OPTIONS)
         # Active and holding the keyboard before the first click or key:
         # some window managers take a moment to hand a new window the focus.
-        self.x.activate(app.wait_window("Configure"))
+        self.x.activate(app.wait_window("configure"))
         return app
 
     def about_open(self):
         app = self.configure_open()
-        app.click(app.window("Configure"), ABOUT)
-        app.wait_window("About Quentro")
+        app.click(app.window("configure"), ABOUT)
+        app.wait_window("about")
         return app
 
     # --- the table ---------------------------------------------------------
 
-    def modified_keys_do_nothing(self, title, controls, prepare):
+    def modified_keys_do_nothing(self, form, controls, prepare):
         """Each control × each modifier × Enter and Escape. One program serves
         every row until a row changes something; the next row starts over."""
         app = None
@@ -180,13 +178,13 @@ class KeysTest(DesktopTestCase):
             focused = False
             for modifier in MODIFIERS:
                 for key in KEYS:
-                    with self.subTest(window=title, focus=control, keys=f"{modifier}+{key}"):
+                    with self.subTest(window=form, focus=control, keys=f"{modifier}+{key}"):
                         if (modifier, key) == ("alt", "Escape"):
                             self.x.skip_unless_served("alt_escape")
                         if app is None:
                             app, focused = prepare(), False
                         if not focused:
-                            self.focus(app, title, control)
+                            self.focus(app, form, control)
                             focused = True
                             before = self.steady(app)
                         self.press(f"{modifier}+{key}")
@@ -199,20 +197,20 @@ class KeysTest(DesktopTestCase):
 
     def test_main_window(self):
         controls = ("TimeDisplayEdit", "StartStopButton", "ResetButton")
-        app = self.modified_keys_do_nothing("Quentro", controls, self.main_window_with_time_shown)
+        app = self.modified_keys_do_nothing("main", controls, self.main_window_with_time_shown)
         app = app or self.main_window_with_time_shown()
 
         # The control group: Enter presses the focused push button; Escape,
         # and Enter in the time box, do nothing.
         for control, key in [(c, "Escape") for c in controls] + [("TimeDisplayEdit", "Return")]:
-            with self.subTest(window="Quentro", focus=control, keys=key):
-                self.focus(app, "Quentro", control)
+            with self.subTest(window="main", focus=control, keys=key):
+                self.focus(app, "main", control)
                 before = self.steady(app)
                 self.press(key)
                 self.assertUnchanged(before, self.after_the_key(app, before))
 
-        with self.subTest(window="Quentro", focus="StartStopButton", keys="Return"):
-            self.focus(app, "Quentro", "StartStopButton")
+        with self.subTest(window="main", focus="StartStopButton", keys="Return"):
+            self.focus(app, "main", "StartStopButton")
             events = app.timer_events()
             self.press("Return")
             self.assertEventually(lambda: app.timer_events() >= events + 3, "the stopwatch to start")
@@ -220,8 +218,8 @@ class KeysTest(DesktopTestCase):
             self.stopped(app)
             self.assertGreater(tenths(app.read_time()), 0)
 
-        with self.subTest(window="Quentro", focus="ResetButton", keys="Return"):
-            self.focus(app, "Quentro", "ResetButton")
+        with self.subTest(window="main", focus="ResetButton", keys="Return"):
+            self.focus(app, "main", "ResetButton")
             self.press("Return")
             self.assertEventually(lambda: app.read_time() == ZERO, "the time to be reset")
 
@@ -232,8 +230,8 @@ class KeysTest(DesktopTestCase):
         app.click(app.main, START_STOP)
         for modifier in MODIFIERS:
             for key in KEYS:
-                with self.subTest(window="Quentro", focus="StartStopButton", keys=f"{modifier}+{key}"):
-                    self.focus(app, "Quentro", "StartStopButton")
+                with self.subTest(window="main", focus="StartStopButton", keys=f"{modifier}+{key}"):
+                    self.focus(app, "main", "StartStopButton")
                     self.press(f"{modifier}+{key}")
                     time.sleep(SETTLE)
                     events = app.timer_events()
@@ -245,7 +243,7 @@ class KeysTest(DesktopTestCase):
 
     def test_configure_dialog(self):
         controls = ("OKButton", "CancelButton", "AlwaysOnTopCheck", "AboutButton")
-        app = self.modified_keys_do_nothing("Configure", controls, self.configure_open)
+        app = self.modified_keys_do_nothing("configure", controls, self.configure_open)
         app = app or self.start(log_timer_events=True)
 
         # The control group. The box is set the other way from the main
@@ -253,44 +251,44 @@ class KeysTest(DesktopTestCase):
         # by leaving it.
         for control in controls:
             for key in KEYS:
-                with self.subTest(window="Configure", focus=control, keys=key):
+                with self.subTest(window="configure", focus=control, keys=key):
                     self.configure_open(app)
-                    dialog = app.window("Configure")
-                    above = ABOVE in self.x.net_wm_state(app.wait_window("Quentro"))
+                    dialog = app.window("configure")
+                    above = ABOVE in self.x.net_wm_state(app.wait_window("main"))
                     if self.box_ticked(dialog) == above:
                         self.x.click_until(dialog, *centre("configure", "AlwaysOnTopCheck"),
                                            lambda: self.box_ticked(dialog) != above, "the box to change")
-                    self.focus(app, "Configure", control)
+                    self.focus(app, "configure", control)
                     self.press(key)
                     if control == "AboutButton" and key == "Return":
-                        about = app.wait_window("About Quentro")
-                        self.assertIsNotNone(app.window("Configure"))
+                        about = app.wait_window("about")
+                        self.assertIsNotNone(app.window("configure"))
                         app.click(about, centre("about", "OKButton"))
-                        self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
+                        self.assertEventually(lambda: app.window("about") is None, "the About box to close")
                         continue
-                    self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+                    self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
                     applied = key == "Return" and control in ("OKButton", "AlwaysOnTopCheck")
-                    main = app.wait_window("Quentro")
+                    main = app.wait_window("main")
                     self.assertEqual(ABOVE in self.x.net_wm_state(main), above != applied,
                                      "OK applies the box, Cancel does not")
-                    self.assertIsNone(app.window("About Quentro"))
+                    self.assertIsNone(app.window("about"))
 
     def test_about_box(self):
-        app = self.modified_keys_do_nothing("About Quentro", ("OKButton",), self.about_open)
+        app = self.modified_keys_do_nothing("about", ("OKButton",), self.about_open)
         app = app or self.about_open()
 
-        with self.subTest(window="About Quentro", focus="OKButton", keys="Escape"):
-            self.focus(app, "About Quentro", "OKButton")
+        with self.subTest(window="about", focus="OKButton", keys="Escape"):
+            self.focus(app, "about", "OKButton")
             before = self.steady(app)
             self.press("Escape")
             time.sleep(SETTLE)
             self.assertUnchanged(before, self.observe(app))
 
-        with self.subTest(window="About Quentro", focus="OKButton", keys="Return"):
-            self.focus(app, "About Quentro", "OKButton")
+        with self.subTest(window="about", focus="OKButton", keys="Return"):
+            self.focus(app, "about", "OKButton")
             self.press("Return")
-            self.assertEventually(lambda: app.window("About Quentro") is None, "the About box to close")
-            self.assertIsNotNone(app.window("Configure"))
+            self.assertEventually(lambda: app.window("about") is None, "the About box to close")
+            self.assertIsNotNone(app.window("configure"))
 
 
 if __name__ == "__main__":

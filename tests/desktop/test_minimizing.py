@@ -9,7 +9,7 @@ import unittest
 from designed import START_STOP
 from quentro_desktop import HIDDEN, DesktopTestCase
 import three_windows
-from three_windows import TITLES
+from three_windows import FORMS
 
 
 class MinimizingTest(DesktopTestCase):
@@ -26,15 +26,15 @@ class MinimizingTest(DesktopTestCase):
         return three_windows.places(self.x, windows)
 
     def restore(self, windows):
-        self.x.restore(windows["Quentro"])
-        self.assertEventually(lambda: self.shown(windows) == set(TITLES), "all three windows back", timeout=5)
+        self.x.restore(windows["main"])
+        self.assertEventually(lambda: self.shown(windows) == set(FORMS), "all three windows back", timeout=5)
 
     def test_the_taskbar_minimizes_and_restores_the_program_as_a_whole(self):
         app = self.app
         app.click(app.main, START_STOP)
         windows = three_windows.open_both_dialogs(self, self.app)
-        self.x.drag(windows["About Quentro"], 600, 420)
-        self.x.activate(windows["About Quentro"])
+        self.x.drag(windows["about"], 600, 420)
+        self.x.activate(windows["about"])
         places = self.places(windows)
 
         self.x.minimize(app.main)
@@ -61,14 +61,14 @@ class MinimizingTest(DesktopTestCase):
         # on every window), the program goes as a whole; where it refuses,
         # nothing changes.
         windows = three_windows.open_both_dialogs(self, self.app)
-        for title in ("Configure", "About Quentro"):
-            with self.subTest(dialog=title):
-                self.x.minimize(windows[title])
+        for form in ("configure", "about"):
+            with self.subTest(dialog=form):
+                self.x.minimize(windows[form])
                 time.sleep(0.5)
-                self.assertIn(self.shown(windows), (set(), set(TITLES)),
-                              f"only {self.shown(windows)} shown after {title} was minimized")
+                self.assertIn(self.shown(windows), (set(), set(FORMS)),
+                              f"only {self.shown(windows)} shown after {form} was minimized")
                 if not self.shown(windows):
-                    self.assertIn(HIDDEN, self.x.net_wm_state(windows["Quentro"]))
+                    self.assertIn(HIDDEN, self.x.net_wm_state(windows["main"]))
                     self.restore(windows)
 
 

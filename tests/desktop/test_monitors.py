@@ -5,7 +5,7 @@ on it, not on the whole screen."""
 
 import unittest
 
-from designed import ABOUT, OPTIONS, window
+from designed import ABOUT, OPTIONS, placement
 from quentro_desktop import DesktopTestCase
 from xsession import XSession
 
@@ -22,15 +22,15 @@ class MonitorsTest(DesktopTestCase):
             listed = x.run(["xrandr", "--listmonitors"])
             self.assertIn(f"{width}/", listed)
             app = self.start(x)
-            configure_place = window("configure")[:2]
-            self.assertEqual(x.outer_geometry(app.main)[:2], (left + window("main")[0], top + window("main")[1]))
+            configure_place = placement("configure")[:2]
+            self.assertEqual(x.outer_geometry(app.main)[:2], (left + placement("main")[0], top + placement("main")[1]))
 
             app.click(app.main, OPTIONS)
-            configure = app.wait_window("Configure")
+            configure = app.wait_window("configure")
             self.assertEqual(x.outer_geometry(configure)[:2], (left + configure_place[0], top + configure_place[1]))
 
             app.click(configure, ABOUT)
-            about = app.wait_window("About Quentro")
+            about = app.wait_window("about")
             at_x, at_y, outer_width, outer_height = x.outer_geometry(about)
             self.assertEqual((at_x, at_y), (left + (width - outer_width) // 2, top + (height - outer_height) // 2))
 

@@ -38,22 +38,22 @@ class PersistenceTest(DesktopTestCase):
 
         for tick_on in (True, False):
             app.click(app.main, OPTIONS)
-            dialog = app.wait_window("Configure")
+            dialog = app.wait_window("configure")
             app.click(dialog, ALWAYS_ON_TOP)
             app.click(dialog, CONFIGURE_OK)
-            wait_for(lambda: app.window("Configure") is None, timeout=10, what="Configure to close")
+            wait_for(lambda: app.window("configure") is None, timeout=10, what="Configure to close")
             main = app.refresh_main()
             wait_for(lambda: (ABOVE in x.net_wm_state(main)) == tick_on, timeout=10,
                      what=f"AlwaysOnTop {'on' if tick_on else 'off'}")
 
         app.click(app.main, OPTIONS)
-        dialog = app.wait_window("Configure")
+        dialog = app.wait_window("configure")
         app.click(dialog, ABOUT)
-        about = app.wait_window("About Quentro")
+        about = app.wait_window("about")
         app.click(about, ABOUT_OK)
-        wait_for(lambda: app.window("About Quentro") is None, timeout=10, what="About to close")
+        wait_for(lambda: app.window("about") is None, timeout=10, what="About to close")
         app.click(dialog, CANCEL)
-        wait_for(lambda: app.window("Configure") is None, timeout=10, what="Configure to close")
+        wait_for(lambda: app.window("configure") is None, timeout=10, what="Configure to close")
 
     def close_box(self, app, x):
         x.click_close_box(app.main)

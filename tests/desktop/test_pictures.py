@@ -33,9 +33,9 @@ class PicturesTest(DesktopTestCase):
 
     def test_the_about_box_shows_the_icon_stretched_two_by_two_in_a_bevelled_panel(self):
         self.app.click(self.app.main, OPTIONS)
-        dialog = self.app.wait_window("Configure")
+        dialog = self.app.wait_window("configure")
         self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("About Quentro")
+        about = self.app.wait_window("about")
         self.x.activate(about)
         icon = read_xpm("MainIcon.xpm")
         image_left, image_top, _, _ = bounds("about", "ProgramIcon")

@@ -177,10 +177,10 @@ class Row:
         main = app.main
         factor = x.client_geometry(main)[2] / FORMS["main"]["ClientWidth"]
         app.click(main, tuple(round(v * factor) for v in OPTIONS))
-        configure = app.wait_window("Configure")
+        configure = app.wait_window("configure")
         factor = x.client_geometry(configure)[2] / FORMS["configure"]["ClientWidth"]
         app.click(configure, tuple(round(v * factor) for v in ABOUT))
-        about = app.wait_window("About Quentro")
+        about = app.wait_window("about")
         windows = {"main": main, "configure": configure, "about": about}
         self.client = {name: x.client_geometry(w) for name, w in windows.items()}
         self.outer = {name: x.outer_geometry(w) for name, w in windows.items()}

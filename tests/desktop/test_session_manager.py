@@ -20,7 +20,7 @@ import signal
 import tempfile
 import unittest
 
-import desktops
+import desktop_table
 from processes import DesktopError
 from program_states import STATES, leave_in
 from quentro_desktop import DesktopTestCase, allow_core_dumps
@@ -41,7 +41,7 @@ class SessionManagerTest(DesktopTestCase):
     # Each logout ends a session of the suite's own desktops.
     shared_desktop = False
     # Each with the ways a logout goes there.
-    session_managers = [(desktop.name, desktop.logouts) for desktop in desktops.SESSION_MANAGERS]
+    session_managers = [(desktop.name, desktop.logouts) for desktop in desktop_table.SESSION_MANAGERS]
 
     def start_in_session(self, x, folder):
         """The program as a login starts it: with the session's bus, in
@@ -93,7 +93,7 @@ class SessionManagerTest(DesktopTestCase):
         # answer by exit(1) from inside the loop.
         for name, _ in self.session_managers:
             with self.subTest(session_manager=name):
-                desktops.named(name).skip_unless_served("xsmp")
+                desktop_table.named(name).skip_unless_served("xsmp")
                 with XSession(desktop=name) as x:
                     folder = tempfile.mkdtemp(dir=x.scratch)
                     app = self.start_in_session(x, folder)

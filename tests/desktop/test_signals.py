@@ -248,7 +248,7 @@ class SignalsTest(DesktopTestCase):
         # A plain window of the main window's size, in the program's
         # environment: no desktop named, and no session bus, as the program
         # goes without one here.
-        _, _, width, height = designed.window("main")
+        _, _, width, height = designed.placement("main")
         plain = self.search_open_file_limit([OTHER_WINDOW, "0", "0", str(width), str(height)],
                                             dict(PROGRAM_ENV, QT_QPA_PLATFORM="xcb",
                                                  DBUS_SESSION_BUS_ADDRESS="disabled:"))
@@ -296,12 +296,12 @@ class SignalsTest(DesktopTestCase):
 
         def configure_open(app):
             app.click(app.main, OPTIONS)
-            app.wait_window("Configure")
+            app.wait_window("configure")
 
         def about_open(app):
             configure_open(app)
-            app.click(app.window("Configure"), ABOUT)
-            app.wait_window("About Quentro")
+            app.click(app.window("configure"), ABOUT)
+            app.wait_window("about")
 
         for state in (counting, configure_open, about_open):
             for number in ENDING:

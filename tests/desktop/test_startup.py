@@ -1,14 +1,14 @@
 import re
 import unittest
 
-from designed import window
+from designed import placement
 from quentro_desktop import ZERO, DesktopTestCase
 
 
 class StartupTest(DesktopTestCase):
     def test_one_window_with_its_caption_icon_place_and_zero_time(self):
         app = self.start()
-        left, top, width, height = window("main")
+        left, top, width, height = placement("main")
         self.assertEqual(self.x.visible_windows(pid=app.process.pid), [app.main])
         self.assertEqual(self.x.prop(app.main, "WM_NAME"), '"Quentro"')
         # The taskbar entry's title as the program is to carry it.

@@ -7,6 +7,7 @@ import signal
 import time
 import unittest
 
+from designed import TITLES
 from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase
 from xsession import XSession
@@ -32,14 +33,14 @@ class WaylandTest(DesktopTestCase):
     def test_with_xwayland_it_runs_through_x(self):
         session = self.session(x11=True)
         app = self.start_quentro(session)
-        wait_for(lambda: session.visible_windows("Quentro"), timeout=30, what="the window on XWayland")
+        wait_for(lambda: session.visible_windows(TITLES["main"]), timeout=30, what="the window on XWayland")
         app.close()
         self.assertNotIn("wl_display", app.said(), "it spoke Wayland itself")
 
     def test_the_compositor_going_away_ends_the_native_program_with_code_zero(self):
         session = self.session(x11=False)
         app = self.start_quentro(session)
-        wait_for(lambda: 'set_title("Quentro")' in app.said(), timeout=30, what="the window on Wayland")
+        wait_for(lambda: f'set_title("{TITLES["main"]}")' in app.said(), timeout=30, what="the window on Wayland")
         session.end_session(signal.SIGKILL)
         try:
             code = app.end(timeout=10)
@@ -54,7 +55,7 @@ class WaylandTest(DesktopTestCase):
         app = self.start_quentro(session)
         time.sleep(3)
         self.assertIsNone(app.process.poll(), "the program ended")
-        self.assertRegex(app.said(), r'set_title\("Quentro"\)')
+        self.assertIn(f'set_title("{TITLES["main"]}")', app.said())
 
 
 if __name__ == "__main__":

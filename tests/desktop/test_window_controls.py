@@ -43,21 +43,21 @@ class WindowControlsTest(DesktopTestCase):
         self.app = app = self.start(log_timer_events=True)
         if on_top:
             app.click(app.main, OPTIONS)
-            app.click(app.wait_window("Configure"), ALWAYS_ON_TOP)
-            app.click(app.wait_window("Configure"), CONFIGURE_OK)
+            app.click(app.wait_window("configure"), ALWAYS_ON_TOP)
+            app.click(app.wait_window("configure"), CONFIGURE_OK)
             self.assertEventually(lambda: ABOVE in self.x.net_wm_state(app.main), "the main window to stay on top")
         app.click(app.main, START_STOP)
         self.windows = windows = three_windows.open_both_dialogs(self, app)
-        self.x.drag(windows["About Quentro"], 600, 420)
-        self.x.activate(windows["About Quentro"])
+        self.x.drag(windows["about"], 600, 420)
+        self.x.activate(windows["about"])
         self.places = three_windows.places(self.x, windows)
 
     def shown(self):
         return three_windows.shown(self.x, self.app, self.windows)
 
-    def assertShown(self, titles, what):
-        self.assertEventually(lambda: self.shown() == set(titles),
-                              f"{what}: {sorted(titles)} shown (shown: {sorted(self.shown())})", timeout=5)
+    def assertShown(self, forms, what):
+        self.assertEventually(lambda: self.shown() == set(forms),
+                              f"{what}: {sorted(forms)} shown (shown: {sorted(self.shown())})", timeout=5)
 
     def assertWholeAgain(self, active, used, on_top):
         """What every row ends with."""
@@ -65,15 +65,15 @@ class WindowControlsTest(DesktopTestCase):
         self.assertShown(windows, "the program whole again")
         self.assertEventually(lambda: three_windows.places(self.x, windows) == self.places,
                               f"the windows back at {self.places}")
-        workspaces = {title: self.x.workspace_of(window) for title, window in windows.items()}
+        workspaces = {form: self.x.workspace_of(window) for form, window in windows.items()}
         self.assertEqual(len(set(workspaces.values())), 1, f"the windows on workspaces {workspaces}")
-        expected = {MAIN: {windows["Quentro"]}, BEFORE: {windows["About Quentro"]},
+        expected = {MAIN: {windows["main"]}, BEFORE: {windows["about"]},
                     USED: {windows[used]} if used else set(), ANY: set(windows.values())}
         wanted = set().union(*(expected[who] for who in active))
         self.assertEventually(lambda: self.x.active_window() in wanted,
                               f"one of {sorted(active)} to be active (active: {self.x.active_window()})")
-        self.assertEqual(ABOVE in self.x.net_wm_state(windows["Quentro"]), on_top, "the stay-on-top state")
-        self.assertNotIn(HIDDEN, self.x.net_wm_state(windows["Quentro"]))
+        self.assertEqual(ABOVE in self.x.net_wm_state(windows["main"]), on_top, "the stay-on-top state")
+        self.assertNotIn(HIDDEN, self.x.net_wm_state(windows["main"]))
         events = app.timer_events()
         self.assertEventually(lambda: app.timer_events() >= events + 3, "the count to go on")
 
@@ -94,7 +94,7 @@ class WindowControlsTest(DesktopTestCase):
 
     def show_desktop_left_from_the_taskbar(self, used):
         self.show_desktop()
-        main = self.windows["Quentro"]
+        main = self.windows["main"]
         self.x.restore(main)
         self.assertEventually(lambda: self.x.active_window() == main, "the main window, from the taskbar, active")
         self.assertShown(self.windows, "the program back")
@@ -159,14 +159,14 @@ class WindowControlsTest(DesktopTestCase):
     def taskbar_clicks_on_the_active_program(self, used):
         # The taskbar's entry is the main window's: it minimizes the program
         # when that is active, and restores it with the next click.
-        self.x.activate(self.windows["Quentro"])
-        self.x.minimize(self.windows["Quentro"])
+        self.x.activate(self.windows["main"])
+        self.x.minimize(self.windows["main"])
         self.assertShown((), "minimized")
         time.sleep(PACE)
-        self.x.restore(self.windows["Quentro"])
+        self.x.restore(self.windows["main"])
 
     def minimized_under_the_other_controls(self, used):
-        main = self.windows["Quentro"]
+        main = self.windows["main"]
         self.x.minimize(main)
         self.assertShown((), "minimized")
         controls = [(lambda: self.x.show_desktop(True), lambda: self.x.show_desktop(False))]
@@ -189,15 +189,15 @@ class WindowControlsTest(DesktopTestCase):
         ("show_desktop_left_from_the_taskbar", None, False, (MAIN,), ()),
         ("show_desktop_left_from_the_taskbar", None, True, (MAIN,), ()),
         ("show_desktop_left_by_alt_tab", None, False, (MAIN,), ("window_switcher_keys",)),
-        ("shade_and_unshade", "Quentro", False, (BEFORE, USED), ("shading",)),
-        ("shade_and_unshade", "Configure", False, (BEFORE, USED), ("shading",)),
-        ("shade_and_unshade", "About Quentro", True, (BEFORE, USED), ("shading",)),
+        ("shade_and_unshade", "main", False, (BEFORE, USED), ("shading",)),
+        ("shade_and_unshade", "configure", False, (BEFORE, USED), ("shading",)),
+        ("shade_and_unshade", "about", True, (BEFORE, USED), ("shading",)),
         ("another_workspace_and_back", None, False, (ANY,), ("workspaces",)),
-        ("sent_to_another_workspace", "Quentro", False, (ANY,), ("workspaces",)),
-        ("sent_to_another_workspace", "Configure", True, (ANY,), ("workspaces",)),
-        ("on_all_workspaces", "About Quentro", False, (ANY,), ("workspaces",)),
-        ("kept_above_and_below", "Quentro", False, (BEFORE,), ()),
-        ("kept_above_and_below", "Configure", True, (BEFORE,), ()),
+        ("sent_to_another_workspace", "main", False, (ANY,), ("workspaces",)),
+        ("sent_to_another_workspace", "configure", True, (ANY,), ("workspaces",)),
+        ("on_all_workspaces", "about", False, (ANY,), ("workspaces",)),
+        ("kept_above_and_below", "main", False, (BEFORE,), ()),
+        ("kept_above_and_below", "configure", True, (BEFORE,), ()),
         ("taskbar_clicks_on_the_active_program", None, False, (MAIN,), ()),
         ("minimized_under_the_other_controls", None, True, (MAIN,), ()),
     ]
@@ -217,7 +217,7 @@ class WindowControlsTest(DesktopTestCase):
                             self.app.close()
                         self.start_program(on_top)
                     else:
-                        self.x.activate(self.windows["About Quentro"])
+                        self.x.activate(self.windows["about"])
                     getattr(self, control)(used)
                     self.assertWholeAgain(active, used, on_top)
                     whole = True

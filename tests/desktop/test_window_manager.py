@@ -5,7 +5,7 @@ main window that stays on top covers a dialog dragged beneath it."""
 
 import unittest
 
-from designed import ABOUT, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS
+from designed import ABOUT, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS, TITLES
 from quentro_desktop import ABOVE, DesktopTestCase, needs
 from pictures import keep
 
@@ -27,12 +27,12 @@ class WindowManagerTest(DesktopTestCase):
         self.app = self.start()
 
     def open_configure(self):
-        self.app.click(self.app.wait_window("Quentro"), OPTIONS)
-        return self.app.wait_window("Configure")
+        self.app.click(self.app.wait_window("main"), OPTIONS)
+        return self.app.wait_window("configure")
 
     def open_about(self):
-        self.app.click(self.app.wait_window("Configure"), ABOUT)
-        return self.app.wait_window("About Quentro")
+        self.app.click(self.app.wait_window("configure"), ABOUT)
+        return self.app.wait_window("about")
 
     def motif_hints(self, window):
         """(functions, decorations) of the window's Motif hints."""
@@ -47,25 +47,26 @@ class WindowManagerTest(DesktopTestCase):
         # moved), and their frames ask for no window menu box, which shows
         # an icon.
         never = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}
-        windows = [("Quentro", lambda: self.app.main, never),
-                   ("Configure", self.open_configure, never | {"MINIMIZE"}),
-                   ("About Quentro", self.open_about, never | {"MINIMIZE"})]
-        for title, open_it, refused in windows:
-            with self.subTest(window=title):
+        windows = [("main", lambda: self.app.main, never),
+                   ("configure", self.open_configure, never | {"MINIMIZE"}),
+                   ("about", self.open_about, never | {"MINIMIZE"})]
+        for form, open_it, refused in windows:
+            title = TITLES[form]
+            with self.subTest(window=form):
                 window = open_it()
                 offered = self.assertEventually(lambda: self.x.allowed_actions(window), f"{title}'s allowed actions")
                 self.assertIn("CLOSE", offered)
                 functions, decorations = self.motif_hints(window)
                 self.assertEqual(functions & (MAXIMIZE_FUNCTION | RESIZE_FUNCTION), 0)
                 self.assertEqual(decorations & (MINIMIZE_DECORATION | MAXIMIZE_DECORATION), 0)
-                if title == "Quentro":
+                if form == "main":
                     self.assertIn("MINIMIZE", offered, "a taskbar cannot minimize the program")
                     self.assertTrue(functions & MINIMIZE_FUNCTION)
                     self.assertEqual(offered & refused, set(), f"{title} offers {sorted(offered)}")
                     continue
                 self.assertEqual(functions & MINIMIZE_FUNCTION, 0)
                 self.assertEqual(decorations & MENU_DECORATION, 0)
-                with self.subTest(window=title, check="no minimize offered"):
+                with self.subTest(window=form, check="no minimize offered"):
                     self.x.skip_unless_served("dialogs_close_only")
                     self.assertEqual(offered & refused, set(), f"{title} offers {sorted(offered)}")
 
@@ -86,8 +87,9 @@ class WindowManagerTest(DesktopTestCase):
     @needs("pictures", "dialogs_without_icon")
     def test_the_dialog_frames_show_no_icon(self):
         main = self.icon_pixels(self.app.main)
-        for title, open_it in (("Configure", self.open_configure), ("About Quentro", self.open_about)):
-            with self.subTest(window=title):
+        for form, open_it in (("configure", self.open_configure), ("about", self.open_about)):
+            title = TITLES[form]
+            with self.subTest(window=form):
                 window = open_it()
                 self.x.activate(window)
                 found = self.icon_pixels(window)
@@ -99,15 +101,16 @@ class WindowManagerTest(DesktopTestCase):
         configure = self.open_configure()
         app.click(configure, ALWAYS_ON_TOP)
         app.click(configure, CONFIGURE_OK)
-        self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+        self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
         main = app.refresh_main()
         self.assertEventually(lambda: ABOVE in self.x.net_wm_state(main), "the main window to stay on top")
 
         # The About box first: a Configure dialog left beneath the main
         # window comes back there, with its About button covered.
-        for title, open_it in (("About Quentro", lambda: (self.open_configure(), self.open_about())[1]),
-                               ("Configure", self.open_configure)):
-            with self.subTest(dialog=title):
+        for form, open_it in (("about", lambda: (self.open_configure(), self.open_about())[1]),
+                              ("configure", self.open_configure)):
+            title = TITLES[form]
+            with self.subTest(dialog=form):
                 dialog = open_it()
                 self.assertEventually(lambda: self.x.active_window() == dialog, f"{title} to be active")
                 # The main window as it looks while the dialog is active,
@@ -124,10 +127,10 @@ class WindowManagerTest(DesktopTestCase):
                     self.assertEventually(lambda: self.x.client_pixels(main) == seen,
                                           f"the main window to show whole over {title} (pixels that differ, "
                                           f"x, y: {differing(seen, self.x.client_pixels(main), width)[:8]})")
-                for shown in ("About Quentro", "Configure"):
+                for shown in ("about", "configure"):
                     if app.window(shown):
                         self.x.close_window(app.window(shown))
-                        self.assertEventually(lambda: app.window(shown) is None, f"{shown} to close")
+                        self.assertEventually(lambda: app.window(shown) is None, f"{TITLES[shown]} to close")
 
 
 if __name__ == "__main__":

@@ -31,11 +31,11 @@ class WindowPropertiesTest(DesktopTestCase):
 
     def configure(self, *clicks):
         app = self.app
-        app.click(app.wait_window("Quentro"), OPTIONS)
-        dialog = app.wait_window("Configure")
+        app.click(app.wait_window("main"), OPTIONS)
+        dialog = app.wait_window("configure")
         for place in clicks:
             app.click(dialog, place)
-        self.assertEventually(lambda: app.window("Configure") is None, "the dialog to close")
+        self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
         # Found again by name and program rather than assumed the same.
         return app.refresh_main()
 
@@ -76,21 +76,21 @@ class WindowPropertiesTest(DesktopTestCase):
 
         # Each dialog is shown once after each way of closing it, and once more.
         dialogs = [
-            ("Configure", lambda: app.click(app.wait_window("Quentro"), OPTIONS),
+            ("configure", lambda: app.click(app.wait_window("main"), OPTIONS),
              [("OK", lambda d: app.click(d, CONFIGURE_OK)), ("Cancel", lambda d: app.click(d, CANCEL)),
               ("close box", self.x.click_close_box)]),
-            ("About Quentro", lambda: app.click(app.wait_window("Configure"), ABOUT),
+            ("about", lambda: app.click(app.wait_window("configure"), ABOUT),
              [("OK", lambda a: app.click(a, ABOUT_OK)), ("close box", self.x.click_close_box)]),
         ]
-        for title, open_it, closings in dialogs:
+        for form, open_it, closings in dialogs:
             for shown, (how, close) in enumerate(closings + [("nothing", None)], start=1):
-                with self.subTest(window=title, shown=shown):
+                with self.subTest(window=form, shown=shown):
                     open_it()
-                    dialog = app.wait_window(title)
+                    dialog = app.wait_window(form)
                     self.assertEventually(lambda: SKIP <= self.x.net_wm_state(dialog), "SKIP_TASKBAR and SKIP_PAGER")
                 if close:
                     close(dialog)
-                    self.assertEventually(lambda: app.window(title) is None, f"{how} to close {title}")
+                    self.assertEventually(lambda: app.window(form) is None, f"{how} to close {form}")
 
         self.assertFalse(self.x.net_wm_state(app.refresh_main()) & SKIP, "the main window has a taskbar entry")
 

@@ -118,7 +118,7 @@ class PackageTest(unittest.TestCase):
     def test_the_unpacked_program_starts_and_shows_zero(self):
         with XSession() as x:
             program = x.spawn([os.path.join(self.root, "usr/bin/quentro")])
-            window = wait_for(lambda: (x.visible_windows("Quentro") or [None])[0], timeout=15,
+            window = wait_for(lambda: (x.visible_windows(designed.TITLES["main"]) or [None])[0], timeout=15,
                               what="the main window")
             self.assertEqual(read_time(x, window), ZERO)
             program.terminate()

@@ -34,7 +34,7 @@ def _load(form):
 FORMS = {name: _load(name) for name in FORM_FILES}
 
 
-def window(form):
+def placement(form):
     """(left, top, client width, client height) of a window as designed."""
     description = FORMS[form]
     return (description["Left"], description["Top"], description["ClientWidth"], description["ClientHeight"])
@@ -72,7 +72,7 @@ def free_spot(form):
     """(x, y) in a window's client area where no control lies: two pixels
     in from its bottom right corner, where the face shows and a click
     presses nothing."""
-    _, _, width, height = window(form)
+    _, _, width, height = placement(form)
     return width - 2, height - 2
 
 

@@ -2,7 +2,7 @@
 machinery every kind of desktop shares (its runtime folder, processes,
 and the waits for its window manager; its session bus and settings in
 desktop_bus). The kinds are in x11_desktops, session_desktops and
-wayland_desktops; the table, in desktops.
+wayland_desktops; the table, in desktop_table.
 
 Each start gets its own runtime folder (XDG_RUNTIME_DIR, mode 0700), its
 own session bus, and folders of its own for the desktop's settings, so

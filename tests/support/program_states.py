@@ -24,10 +24,10 @@ def leave_in(app, x, steps):
             wait_for(lambda: app.timer_events() >= 2, timeout=10, what="the stopwatch to count")
         elif step == "configure":
             app.click(app.main, OPTIONS)
-            app.wait_window("Configure")
+            app.wait_window("configure")
         elif step == "about":
-            app.click(app.wait_window("Configure"), ABOUT)
-            app.wait_window("About Quentro")
+            app.click(app.wait_window("configure"), ABOUT)
+            app.wait_window("about")
         elif step == "minimize":
             x.minimize(app.main)
             wait_for(lambda: HIDDEN in x.net_wm_state(app.main), timeout=10, what="the program to be minimized")

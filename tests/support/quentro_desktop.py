@@ -10,8 +10,8 @@ import subprocess
 import time
 import unittest
 
-from designed import TIME_BOX
-import desktops
+from designed import TIME_BOX, TITLES
+import desktop_table
 from processes import DesktopError, wait_for, wait_still, where_threads_wait
 from xsession import XSession
 
@@ -131,22 +131,24 @@ class Quentro:
         return (f"the program runs, its threads: {where_threads_wait(self.process.pid)}; "
                 f"its windows: {', '.join(windows) or 'none'}; it said: {said}")
 
-    def window(self, title):
-        """The visible window of this program with that title, or None."""
+    def window(self, form):
+        """The visible window of this program for a form ("main",
+        "configure", "about"), found by the title its description gives,
+        or None."""
         mine = set(self.x.visible_windows(pid=self.process.pid))
-        return next((w for w in self.x.visible_windows(title) if w in mine), None)
+        return next((w for w in self.x.visible_windows(TITLES[form]) if w in mine), None)
 
-    def wait_window(self, title, timeout=10):
-        """The window of this program with that title once the screen shows
-        it and a user could act on it (a user clicks nothing sooner)."""
-        mapped = lambda: [w for w in [self.window(title)] if w]  # noqa: E731
-        return self.x.ready(self.x.wait_on_screen(mapped, timeout, f'the window "{title}"'))
+    def wait_window(self, form, timeout=10):
+        """The window of this program for a form once the screen shows it
+        and a user could act on it (a user clicks nothing sooner)."""
+        mapped = lambda: [w for w in [self.window(form)] if w]  # noqa: E731
+        return self.x.ready(self.x.wait_on_screen(mapped, timeout, f'the window "{TITLES[form]}"'))
 
     def wait_main(self, timeout=15):
         """Waits for the main window of a start, once a user could act on
         it; it becomes self.main."""
         try:
-            self.main = self.wait_window("Quentro", timeout)
+            self.main = self.wait_window("main", timeout)
         except DesktopError as error:
             raise DesktopError(f"{error}; {self.state()}") from None
         return self.main
@@ -154,7 +156,7 @@ class Quentro:
     def refresh_main(self):
         """The main window found again by title and program rather than
         assumed the same: what a test compares to show it was not replaced."""
-        self.main = self.wait_window("Quentro")
+        self.main = self.wait_window("main")
         return self.main
 
     def click(self, window, place):
@@ -224,14 +226,15 @@ class DesktopTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        desktops.under_test().skip_unless_served(*cls.needed_checks)
+        desktop_table.under_test().skip_unless_served(*cls.needed_checks)
         cls.x = None
         if cls.shared_desktop:
             cls.x = XSession(**cls.session_options)
             cls.x.__enter__()
 
     def setUp(self):
-        desktops.under_test().skip_unless_served(*getattr(getattr(self, self._testMethodName), "needed_checks", ()))
+        test = getattr(self, self._testMethodName)
+        desktop_table.under_test().skip_unless_served(*getattr(test, "needed_checks", ()))
 
     @classmethod
     def tearDownClass(cls):
@@ -251,7 +254,7 @@ class DesktopTestCase(unittest.TestCase):
         the test that needs it is reported as a skipped subtest with the
         table's reason, so a test that checks less never passes silently."""
         session = session or self.x
-        desktop = session.desktop if session else desktops.under_test()
+        desktop = session.desktop if session else desktop_table.under_test()
         reason = desktop.skip_reason(check)
         if reason:
             with self.subTest(part):

@@ -1,8 +1,8 @@
 """A desktop of the table, driven as a user drives it.
 
-XSession starts one desktop (desktops.under_test() unless told another),
-starts programs on it and stops every process it started. What it reads
-and does there is in the parts it is made of: the windows (x_windows),
+XSession starts one desktop (desktop_table.under_test() unless told
+another), starts programs on it and stops every process it started. What
+it reads and does there is in the parts it is made of: the windows (x_windows),
 input (x_input), the requests a desktop's own controls send the window
 manager (x_requests) and the screen's pixels (x_screen), each through
 what a user's desktop offers, nothing that looks inside the program.
@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 
 from desktop import NOT_INHERITED
-import desktops
+import desktop_table
 from processes import DesktopError
 import x_library
 from x_input import XInput
@@ -35,7 +35,7 @@ class XSession(XWindows, XInput, XRequests, XScreen):
         self.window_manager_keys = window_manager_keys
         # Without x11 a Wayland desktop has no XWayland: only Wayland clients.
         self.x11 = x11
-        self.desktop = desktops.named(desktop) if desktop else desktops.under_test()
+        self.desktop = desktop_table.named(desktop) if desktop else desktop_table.under_test()
         self.desktop_name = self.desktop.name
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self._processes = []

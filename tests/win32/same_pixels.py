@@ -60,10 +60,15 @@ class Display(XScreen):
     def run(self, *argv):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=10).stdout
 
-    def window(self, title, timeout=15):
-        return wait_for(lambda: [int(w) for w in self.run("xdotool", "search", "--onlyvisible", "--name",
-                                                          f"^{title}$").split()][:1],
-                        timeout=timeout, what=f'the window "{title}"')[0]
+    def shown(self, form):
+        """The shown windows of a form, found by the title its description
+        gives."""
+        return [int(w) for w in self.run("xdotool", "search", "--onlyvisible", "--name",
+                                         f"^{designed.TITLES[form]}$").split()]
+
+    def window(self, form, timeout=15):
+        return wait_for(lambda: self.shown(form)[:1], timeout=timeout,
+                        what=f'the window "{designed.TITLES[form]}"')[0]
 
     def client_area(self, window, form):
         """(x, y, width, height) of the form's client area on the screen. A
@@ -76,7 +81,7 @@ class Display(XScreen):
         field = lambda label: int(out.split(label + ":")[1].split()[0])  # noqa: E731
         x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
         width, height = field("Width"), field("Height")
-        _, _, client_width, client_height = designed.window(form)
+        _, _, client_width, client_height = designed.placement(form)
         border = (width - client_width) // 2
         return x + border, y + height - client_height - border, client_width, client_height
 
@@ -130,7 +135,7 @@ class Build:
     def walk(self):
         """The steps; each window read once what the step did has shown."""
         s = self.screen
-        main = s.window("Quentro")
+        main = s.window("main")
         time.sleep(STILL_SECONDS)
         self.take("at-start", "main", [self.still(main, "main")])
         s.mouse_click(main, "main", TIME_BOX)
@@ -138,7 +143,7 @@ class Build:
         s.keys("Home", "shift+End")
         self.take("time-selected", "main", self.blinking(main, "main"))
         s.mouse_click(main, "main", OPTIONS)
-        configure = s.window("Configure")
+        configure = s.window("configure")
         time.sleep(STILL_SECONDS)
         self.take("configure-opened", "main", [self.still(main, "main")])
         self.take("configure-opened", "configure", [self.still(configure, "configure")])
@@ -147,17 +152,15 @@ class Build:
         s.keys("space", "Tab")
         self.take("check-box-ticked-about-focused", "configure", [self.still(configure, "configure")])
         s.mouse_click(configure, "configure", ABOUT)
-        about = s.window("About Quentro")
+        about = s.window("about")
         time.sleep(STILL_SECONDS)
         self.take("about-opened", "about", [self.still(about, "about")])
         # OK, then Cancel: the main window active again, the selection with it.
         s.keys("Return")
-        wait_for(lambda: not s.run("xdotool", "search", "--onlyvisible", "--name", "^About Quentro$").strip(),
-                 what="the About box to close")
+        wait_for(lambda: not s.shown("about"), what="the About box to close")
         time.sleep(STILL_SECONDS)
         s.keys("Escape")
-        wait_for(lambda: not s.run("xdotool", "search", "--onlyvisible", "--name", "^Configure$").strip(),
-                 what="the Configure dialog to close")
+        wait_for(lambda: not s.shown("configure"), what="the Configure dialog to close")
         time.sleep(STILL_SECONDS)
         self.take("back-in-the-main-window", "main", self.blinking(main, "main"))
 

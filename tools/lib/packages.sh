@@ -29,7 +29,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libtomlplusplus-dev "fonts-wi
 # autolaunching of a session bus the program must not set off; and qt6ct,
 # a Qt platform theme that gives programs a desktop's colours.
 # And the desktops of the table, each with what it needs: the table names
-# them (tests/support/desktops.py), and with_desktop_packages adds them.
+# them (tests/support/desktop_table.py), and with_desktop_packages adds them.
 TEST_PACKAGES=(python3 xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick
                dpkg-dev lintian desktop-file-utils appstream
                dbus at-spi2-core python3-pyatspi orca qt6-wayland
@@ -63,7 +63,7 @@ declare -A OPTIONAL=(
 with_desktop_packages() {
   ensure_packages python3
   local table
-  table=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/desktops.py" --packages)
+  table=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/desktop_table.py" --packages)
   # shellcheck disable=SC2206 # one package a word
   TEST_PACKAGES+=($table)
 }

@@ -5,7 +5,7 @@ start it headless, what the suites can and cannot check under it (the
 checks are named in checks.CHECKS), and how they reach its X server. It
 is the one owner of starting and stopping a desktop; the suites ask it:
 
-    desktop = desktops.named("mutter")         # or under_test()
+    desktop = desktop_table.named("mutter")    # or under_test()
     desktop.skip_unless_served("input")        # unittest.SkipTest if not
     env = desktop.start(scratch, 1024, 768)    # DISPLAY, XAUTHORITY, ...
     ...                                        # run programs with env
