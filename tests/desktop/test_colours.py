@@ -120,9 +120,9 @@ class GnomeSettings:
         with the test, the desktop's settings back at their defaults."""
         self.session, self.desktop = test.x, test.x.desktop
         self._set("light")
-        daemon = self.desktop.start_service("gsd-xsettings", ["/usr/libexec/gsd-xsettings"])
+        daemon = self.desktop.bus.start_service("gsd-xsettings", ["/usr/libexec/gsd-xsettings"])
         test.addCleanup(self._end, daemon)
-        wait_for(lambda: self.desktop.bus_name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=15,
+        wait_for(lambda: self.desktop.bus.name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=15,
                  what="GNOME's settings daemon on the bus")
         self.palette = plain_palette(self.session, self.env)
         self.palettes = [self.palette]
@@ -130,13 +130,13 @@ class GnomeSettings:
     def _set(self, style):
         keys = {key for keys in self.STYLES.values() for key in keys}
         for schema, key in sorted(keys):
-            self.desktop.set_setting(schema, key, self.STYLES[style].get((schema, key)))
+            self.desktop.bus.set_setting(schema, key, self.STYLES[style].get((schema, key)))
 
     def _end(self, daemon):
         self._set("light")
         daemon.terminate()
         daemon.wait(timeout=10)
-        wait_for(lambda: not self.desktop.bus_name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=10,
+        wait_for(lambda: not self.desktop.bus.name_owned("org.gnome.SettingsDaemon.XSettings"), timeout=10,
                  what="GNOME's settings daemon to leave the bus")
 
     def choose(self, style):

@@ -68,7 +68,7 @@ class PersistenceTest(DesktopTestCase):
             bus_socket = None
             if with_bus:
                 # A bus the program may use, but that starts no service.
-                env["DBUS_SESSION_BUS_ADDRESS"], bus_socket = x.desktop.start_bus("private-bus", services=False)
+                env["DBUS_SESSION_BUS_ADDRESS"], bus_socket = x.desktop.bus.start("private-bus", services=False)
             else:
                 self.assertFalse(os.path.exists(os.path.join(x.env["XDG_RUNTIME_DIR"], "bus")))
             # Whatever a user's programs may keep, they keep under HOME. A

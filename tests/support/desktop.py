@@ -1,8 +1,8 @@
 """A desktop of the table, started headless on a display of its own: the
-machinery every kind of desktop shares (its runtime folder, processes,
-and the waits for its window manager; its session bus and settings in
-desktop_bus). The kinds are in x11_desktops, session_desktops and
-wayland_desktops; the table, in desktop_table.
+machinery every kind of desktop shares (its runtime folder, the waits
+for its window manager; its processes in desktop_processes, its session
+bus and settings in desktop_bus). The kinds are in x11_desktops,
+session_desktops and wayland_desktops; the table, in desktop_table.
 
 Each start gets its own runtime folder (XDG_RUNTIME_DIR, mode 0700), its
 own session bus, and folders of its own for the desktop's settings, so
@@ -26,7 +26,8 @@ import unittest
 
 from checks import CHECKS, RELEASE
 from desktop_bus import DesktopBus
-from processes import DesktopError, end_processes, processes_carrying, read_text, wait_for, where_threads_wait
+from desktop_processes import StartedProcesses
+from processes import DesktopError, end_processes, processes_carrying, wait_for
 from x_displays import display_files, ensure_x11_sockets_folder, forget_dead_displays
 
 
@@ -40,7 +41,7 @@ NOT_INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_A
                  "AT_SPI_BUS_ADDRESS")
 
 
-class Desktop(DesktopBus):
+class Desktop:
     """One entry of the table; a fresh copy (named()) is started once."""
 
     # "x11": a window manager on Xvfb; "wayland": a compositor whose
@@ -75,7 +76,8 @@ class Desktop(DesktopBus):
         self.settings = list(settings)
         if close_box_inset is not None:
             self.close_box_inset = close_box_inset
-        self._groups = []                 # (label, Popen), in start order
+        self._processes = StartedProcesses()
+        self.bus = None                   # the start's session bus (DesktopBus)
         self.runtime = self.env = None
         self._displays_before = None
         self.start_seconds = None
@@ -106,7 +108,8 @@ class Desktop(DesktopBus):
         copy.__dict__.update({k: v for k, v in self.__dict__.items() if not k.startswith("_")})
         copy.skips, copy.argv, copy.extra_env = dict(self.skips), list(self.argv), dict(self.extra_env)
         copy.settings = list(self.settings)
-        copy._groups, copy.runtime, copy.env, copy.start_seconds = [], None, None, None
+        copy._processes, copy.bus = StartedProcesses(), None
+        copy.runtime, copy.env, copy.start_seconds = None, None, None
         copy._displays_before = None
         return copy
 
@@ -128,7 +131,7 @@ class Desktop(DesktopBus):
         be told so (see without_shortcuts); without x11 a compositor starts
         no XWayland, and programs on it find only Wayland."""
         self.skip_unless_served("runs")
-        if self._groups:
+        if self._processes:
             raise DesktopError(f"{self.name} is already running")
         began = time.monotonic()
         ensure_x11_sockets_folder()
@@ -181,6 +184,8 @@ class Desktop(DesktopBus):
             base[variable] = os.path.join(self.runtime, folder)
             os.makedirs(base[variable], exist_ok=True)
         self._desktop_env = base
+        self._processes.runtime = self.runtime
+        self.bus = DesktopBus(self.runtime, self._processes, self._process_env, self._as_desktop_user)
         self.env = {"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": self.session}
         if self.desktop_name:
             self.env["XDG_CURRENT_DESKTOP"] = self.desktop_name
@@ -192,44 +197,38 @@ class Desktop(DesktopBus):
         return []
 
     def _spawn(self, label, argv, env, pass_fds=(), preexec_fn=None):
-        """Starts a process as the leader of a new process group (and
-        session), so that it and whatever it starts end together; what it
-        prints goes to its log in the runtime folder."""
-        with open(os.path.join(self.runtime, f"{label}.log"), "w") as log:
-            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                       pass_fds=pass_fds, start_new_session=True, preexec_fn=preexec_fn)
-        self._groups.append((label, process))
-        return process
+        """Starts one of the desktop's processes (StartedProcesses.start)."""
+        return self._processes.start(label, argv, env, pass_fds=pass_fds, preexec_fn=preexec_fn)
 
     def log(self, label):
-        return read_text(os.path.join(self.runtime, f"{label}.log")) if self.runtime else ""
+        return self._processes.log(label)
 
     def said(self, limit=3000):
-        """What each process of this start printed, its last limit
-        characters each: for the message of a failure."""
-        return "\n".join(f"--- {label} ({' '.join(process.args)}) said:\n{self.log(label)[-limit:] or '(nothing)'}"
-                         for label, process in self._groups)
+        return self._processes.said(limit)
 
     def ended(self):
-        """Which of this start's processes have ended, with their exit codes
-        and last words: for the message of a wait that timed out, where a
-        window manager that died explains a window never shown."""
-        return "; ".join(f"{label} ({process.args[0]}) ended with {process.returncode}: {self.log(label)[-1500:]!r}"
-                         for label, process in self._groups if process.poll() is not None)
+        return self._processes.ended()
 
     def waiting(self):
-        """Where the threads of this start's processes wait: for the same
-        message, where a window manager that hangs explains it."""
-        return "; ".join(f"{label}: {where_threads_wait(process.pid)}" for label, process in self._groups)
+        return self._processes.waiting()
+
+    def _process_env(self):
+        """The environment of the desktop's own processes: its settings
+        folders, and what its programs get."""
+        return dict(self._desktop_env, **self.env)
+
+    def _as_desktop_user(self, argv):
+        """Runs a command as the desktop's user, with its settings and
+        bus; waits for it."""
+        return self._x(argv, timeout=20)
 
     def _x(self, argv, timeout=5):
-        env = dict(self._desktop_env, **self.env)
-        return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
+        return subprocess.run(argv, env=self._process_env(), capture_output=True, text=True, timeout=timeout)
 
     def _wait_for_window_manager(self, timeout, label):
         """Until the window manager has put its check window on the root
         window and that window names itself: then it manages new windows."""
-        leader = self._groups[-1][1]
+        leader = self._processes.last()
 
         def announced():
             if leader.poll() is not None:
@@ -256,9 +255,7 @@ class Desktop(DesktopBus):
             shutil.rmtree(self.runtime, ignore_errors=True)
 
     def _end_all(self, check):
-        for _, process in reversed(self._groups):
-            self._end_group(process)
-        self._groups.clear()
+        self._processes.end_all(self._end_group)
         # A desktop the table skipped never started: no display of its own.
         if self._displays_before is not None:
             forget_dead_displays(display_files() - self._displays_before)
@@ -274,29 +271,10 @@ class Desktop(DesktopBus):
         """What the end of the user's session looks like to a program: the
         window manager or compositor and the display go away. Programs
         started on it are left running to see that; stop() ends the rest."""
-        for label, process in reversed(self._groups):
-            if not label.startswith("dbus"):
-                self._signal_group(process, number)
-
-    @staticmethod
-    def _signal_group(process, number):
-        try:
-            os.killpg(process.pid, number)
-        except ProcessLookupError:
-            pass
+        self._processes.signal_all(number, sparing=("dbus",))
 
     def _end_group(self, process):
-        self._signal_group(process, signal.SIGTERM)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            pass
-        # The leader may be gone while helpers of its group linger.
-        self._signal_group(process, signal.SIGKILL)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            raise DesktopError(f"{process.args[0]} ({process.pid}) did not end")
+        self._processes.end_group(process)
 
     def processes(self):
         """(pid, name) of every live process of this start: they carry its

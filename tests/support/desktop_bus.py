@@ -1,16 +1,23 @@
 """A desktop's session bus and the settings and daemons that live on it."""
 
 import os
+import subprocess
 
 from processes import DesktopError
 
 
 class DesktopBus:
-    """Part of Desktop: its session bus, its GSettings (in the start's own
-    dconf database) and its own daemons. Uses the desktop's runtime
-    folder, environment and process groups."""
+    """A desktop start's session bus, its GSettings (in the start's own
+    dconf database) and its own daemons. Given the start's runtime folder,
+    its processes (StartedProcesses), what the environment of its
+    processes is now (environment()), and how a command runs as the
+    desktop's user (run_as_user(argv), waited for)."""
 
-    def start_bus(self, label="dbus", services=True, kind="session"):
+    def __init__(self, runtime, processes, environment, run_as_user):
+        self._runtime, self._processes = runtime, processes
+        self._environment, self._run_as_user = environment, run_as_user
+
+    def start(self, label="dbus", services=True, kind="session"):
         """A session bus of this desktop's, stopped with it; returns its
         address and the path of its socket. Services it starts on demand
         (xfconfd, kglobalaccel, the accessibility bus) get the bus's
@@ -22,11 +29,11 @@ class DesktopBus:
         # Its socket in the runtime folder, which goes with the desktop, but
         # not under the name "bus", which libdbus would find by itself: a
         # program is given this bus only where a test means it to.
-        socket = os.path.join(self.runtime, f"{label}-socket")
+        socket = os.path.join(self._runtime, f"{label}-socket")
         if services:
             argv = ["dbus-daemon", "--session", f"--address=unix:path={socket}"]
         else:
-            config = os.path.join(self.runtime, f"{label}.conf")
+            config = os.path.join(self._runtime, f"{label}.conf")
             with open(config, "w") as file:
                 file.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
                            ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
@@ -35,42 +42,38 @@ class DesktopBus:
                            "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
                            "</busconfig>\n")
             argv = ["dbus-daemon", f"--config-file={config}"]
-        env = dict(self._desktop_env, **self.env)
+        env = self._environment()
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self._spawn(label, argv + ["--nofork", f"--print-address={write_end}"], env, pass_fds=(write_end,))
+        self._processes.start(label, argv + ["--nofork", f"--print-address={write_end}"], env, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             address = pipe.readline().strip()
         if not address:
-            raise DesktopError(f"the session bus did not start: {self.log(label)}")
+            raise DesktopError(f"the session bus did not start: {self._processes.log(label)}")
         return address, socket
 
-    def _apply_settings(self):
-        """The desktop's GSettings, in this start's own dconf database,
-        through its session bus."""
-        for schema, key, value in self.settings:
+    def apply(self, settings):
+        """GSettings given as (schema, key, value), in this start's own
+        dconf database, through its session bus."""
+        for schema, key, value in settings:
             self.set_setting(schema, key, value)
 
     def set_setting(self, schema, key, value):
         """Changes one of the desktop's GSettings, as its settings panel
         does; value None sets the key back to its default."""
         argv = ["gsettings", "reset", schema, key] if value is None else ["gsettings", "set", schema, key, value]
-        done = self._as_desktop_user(argv)
+        done = self._run_as_user(argv)
         if done.returncode:
             raise DesktopError(f"{' '.join(argv)} failed: {done.stderr}")
-
-    def _as_desktop_user(self, argv):
-        """Runs a command as the desktop's user, with its settings and
-        bus; waits for it."""
-        return self._x(argv, timeout=20)
 
     def start_service(self, label, argv):
         """Starts one of the desktop's own daemons (a settings daemon), with
         the desktop's settings folders and bus; it ends with the desktop."""
-        return self._spawn(label, argv, dict(self._desktop_env, **self.env))
+        return self._processes.start(label, argv, self._environment())
 
-    def bus_name_owned(self, name):
+    def name_owned(self, name):
         """Whether a service on the desktop's session bus holds name."""
-        done = self._x(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name])
+        done = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", name],
+                              env=self._environment(), capture_output=True, text=True, timeout=5)
         return done.stdout.strip() == "(true,)"

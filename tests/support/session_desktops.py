@@ -30,13 +30,13 @@ class SessionManagedDesktop(XvfbDesktop):
 
     def _start(self, width, height, arguments, x11):
         self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
         # A home of this start's own: no saved session of an earlier run is
         # restored, and what the session manager keeps is the test's to read.
         self.home = os.path.join(self.runtime, "home")
         os.makedirs(self.home, exist_ok=True)
         env = dict(self._desktop_env, **self.env, **self._session_env(), HOME=self.home)
-        self._apply_settings()
+        self.bus.apply(self.settings)
         session = self._spawn("session", self.argv, env)
         self._wait_for_window_manager(30, "session")
         self.env["SESSION_MANAGER"] = self._announced_address(session, session.pid)
@@ -61,7 +61,7 @@ class SessionManagedDesktop(XvfbDesktop):
 
     def session_manager(self):
         """The session manager's process."""
-        return next(process for label, process in self._groups if label == "session")
+        return self._processes.named("session")
 
     def saves_session(self, how):
         """Whether a logout that goes as how saves the session."""
@@ -154,14 +154,14 @@ class GnomeSession(SessionManagedDesktop):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as out:
                 out.write(text)
-        _, socket = self.start_bus("system-bus", services=False, kind="system")
+        _, socket = self.bus.start("system-bus", services=False, kind="system")
         return {"DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={socket}"}
 
     def log_out(self, how, program):
         """Log Out without the dialog; saving the session for the next login
         or not, as the user's setting to save it automatically says. The
         program (pid program) hears of it from the session manager."""
-        self.set_setting("org.gnome.SessionManager", "auto-save-session",
+        self.bus.set_setting("org.gnome.SessionManager", "auto-save-session",
                          "true" if self.saves_session(how) else "false")
         return self._as_session_user(["gnome-session-quit", "--logout", "--no-prompt"])
 

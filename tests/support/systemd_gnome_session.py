@@ -9,6 +9,7 @@ import signal
 import subprocess
 
 from booted_root import BootedRoot, ends_with_caller
+from desktop_processes import StartedProcesses
 from processes import DesktopError, ServiceProcess, alive, descendants, read_text, wait_for
 from session_desktops import GnomeSession
 from x_displays import X11_SOCKETS
@@ -49,10 +50,10 @@ class SystemdGnomeSession(GnomeSession):
     def _start(self, width, height, arguments, x11):
         self._root = self._container = self._user = self._manager = None
         self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
         self._boot()
         self._add_user()
-        self._apply_settings()
+        self.bus.apply(self.settings)
         name, uid, _ = self._user
         environment = {"XDG_SESSION_TYPE": "x11", "XDG_SESSION_CLASS": "user",
                        "XDG_CURRENT_DESKTOP": self.desktop_name, "DISPLAY": self.env["DISPLAY"],
@@ -132,7 +133,7 @@ class SystemdGnomeSession(GnomeSession):
         container = process is getattr(self, "_container", None)
         if container:
             # Nothing in it is kept: it is ended outright.
-            self._signal_group(process, signal.SIGKILL)
+            StartedProcesses.signal_group(process, signal.SIGKILL)
         super()._end_group(process)
         if container and self._root.init:
             wait_for(lambda: not alive(self._root.init), 10, what="the container to end")

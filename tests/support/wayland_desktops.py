@@ -28,8 +28,8 @@ class WaylandDesktop(Desktop):
         return (argv if x11 else [a for a in argv if a != self.xwayland_argument]), {}
 
     def _start(self, width, height, arguments, x11):
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
-        self._apply_settings()
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
+        self.bus.apply(self.settings)
         argv, extra = self._command(width, height, x11)
         compositor = self._spawn("compositor", argv + arguments, dict(self._desktop_env, **self.env, **extra))
         socket = os.path.join(self.runtime, self.socket)

@@ -6,6 +6,7 @@ import os
 import signal
 import subprocess
 
+from desktop_processes import StartedProcesses
 from wayland_desktops import WaylandDesktop
 
 # Where GNOME's launcher starts a program, and where a terminal does.
@@ -32,7 +33,7 @@ class WaylandLogout(WaylandDesktop):
         return False
 
     def _compositor(self):
-        return next(process for label, process in self._groups if label == "compositor")
+        return self._processes.named("compositor")
 
     def log_out(self, how, program):
         """Ends the session as how says, for the program of pid program;
@@ -42,7 +43,7 @@ class WaylandLogout(WaylandDesktop):
             os.kill(program, signal.SIGTERM)
             # mutter, its XWayland and their helpers: the compositor's
             # process group, as its service's cgroup.
-            self._signal_group(compositor, signal.SIGTERM)
+            StartedProcesses.signal_group(compositor, signal.SIGTERM)
         else:
             compositor.send_signal(signal.SIGTERM)
 
@@ -55,5 +56,5 @@ class WaylandLogout(WaylandDesktop):
         try:
             compositor.wait(timeout=COMPOSITOR_GRACE)
         except subprocess.TimeoutExpired:
-            self._signal_group(compositor, signal.SIGKILL)
+            StartedProcesses.signal_group(compositor, signal.SIGKILL)
             compositor.wait(timeout=timeout)

@@ -41,8 +41,8 @@ class XvfbDesktop(Desktop):
     def _start(self, width, height, arguments, x11):
         self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
         # DISPLAY before the bus: what the bus starts on demand inherits it.
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
-        self._apply_settings()
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
+        self.bus.apply(self.settings)
         self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
         self._wait_for_window_manager(30, "wm")
 
@@ -116,7 +116,7 @@ EndSection
             done = self._x(["xrandr", "--setmonitor", name, geometry, output.group(1) if primary else "none"])
             if done.returncode:
                 raise DesktopError(f"xrandr --setmonitor {name} failed: {done.stderr}")
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.start_bus()
+        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
         self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
         self._wait_for_window_manager(30, "wm")
 

@@ -17,29 +17,33 @@ FROM_PAGER = 2
 
 
 class XRequests:
-    """Part of XSession: the window manager requests. Uses the session's
-    run(), its X connection and what it reads of the windows."""
+    """Part of XSession: the window manager requests, over the session's
+    connection; waits for their effect where the desktop's windows show it.
+    Reads nothing of the program."""
+
+    def __init__(self, connection, windows):
+        self._x, self._windows = connection, windows
 
     def minimize(self, window):
         """Minimizes window as a taskbar does (WM_CHANGE_STATE, Iconic)."""
-        self.run(["xdotool", "windowminimize", str(window)], check=False)
+        self._x.run(["xdotool", "windowminimize", str(window)], check=False)
 
     def restore(self, window):
         """Restores the program whose taskbar entry is window, as a taskbar
         does: asks the window manager to activate that window (which
         brings the program's minimized windows back), and returns."""
-        self.run(["xdotool", "windowactivate", str(window)], check=False)
+        self._x.run(["xdotool", "windowactivate", str(window)], check=False)
 
     def activate(self, window):
         """Activates window as a taskbar does, and waits until it is the
         active one; asks again if the window manager let the request go
         (xdotool's own --sync can wait for ever then)."""
         for attempt in range(3):
-            self.run(["xdotool", "windowactivate", str(window)], check=False)
+            self._x.run(["xdotool", "windowactivate", str(window)], check=False)
             try:
                 # Active as the window manager says, and holding the keyboard
                 # focus: keys typed next go to it.
-                wait_for(lambda: self.active_window() == window and self.focused_window() == window, timeout=3,
+                wait_for(lambda: self._windows.active_window() == window and self._windows.focused_window() == window, timeout=3,
                          what=f"window {window} to be active")
                 return
             except DesktopError:
@@ -68,25 +72,25 @@ class XRequests:
         self.set_window_state(window, "SHADED", shaded)
 
     def set_window_state(self, window, state, on):
-        self._send_to_root(window, b"_NET_WM_STATE", [ADD if on else REMOVE, self._atom(f"_NET_WM_STATE_{state}"),
+        self._send_to_root(window, b"_NET_WM_STATE", [ADD if on else REMOVE, self._x.atom(f"_NET_WM_STATE_{state}"),
                                                        0, FROM_PAGER])
 
     def show_desktop(self, on):
         """Turns "Show desktop" on or off, as the desktop's button does
         (_NET_SHOWING_DESKTOP)."""
-        self._send_to_root(self._root(), b"_NET_SHOWING_DESKTOP", [1 if on else 0])
+        self._send_to_root(self._x.root(), b"_NET_SHOWING_DESKTOP", [1 if on else 0])
 
     def set_workspace_count(self, count):
         """Asks for that many workspaces, as a pager's settings do
         (_NET_NUMBER_OF_DESKTOPS), and waits until there are."""
-        self._send_to_root(self._root(), b"_NET_NUMBER_OF_DESKTOPS", [count])
-        wait_for(lambda: self.workspace_count() == count, what=f"{count} workspaces")
+        self._send_to_root(self._x.root(), b"_NET_NUMBER_OF_DESKTOPS", [count])
+        wait_for(lambda: self._windows.workspace_count() == count, what=f"{count} workspaces")
 
     def switch_workspace(self, number):
         """Switches to workspace number (from 0), as a pager does
         (_NET_CURRENT_DESKTOP), and waits until the desktop says so."""
-        self._send_to_root(self._root(), b"_NET_CURRENT_DESKTOP", [number, 0])
-        wait_for(lambda: self.current_workspace() == number, what=f"workspace {number} to be the current one")
+        self._send_to_root(self._x.root(), b"_NET_CURRENT_DESKTOP", [number, 0])
+        wait_for(lambda: self._windows.current_workspace() == number, what=f"workspace {number} to be the current one")
 
     def send_to_workspace(self, window, number):
         """Puts window on workspace number, or on every workspace with
@@ -95,17 +99,8 @@ class XRequests:
         stays where it is."""
         self._send_to_root(window, b"_NET_WM_DESKTOP", [number, FROM_PAGER])
 
-    def _atom(self, name):
-        self._connect()
-        return self._xlib.XInternAtom(self._connection, name.encode(), 0)
-
-    def _root(self):
-        self._connect()
-        return self._xlib.XDefaultRootWindow(self._connection)
-
     def _send_to_root(self, window, message_type, data):
-        self._connect()
-        xlib, connection = self._xlib, self._connection
+        xlib, connection = self._x.xlib()
         message = ClientMessage(type=33, send_event=1, window=window, format=32,  # ClientMessage
                                  message_type=xlib.XInternAtom(connection, message_type, 0))
         for i, value in enumerate(data):

@@ -8,22 +8,29 @@ from processes import DesktopError, wait_still
 
 
 class XScreen:
-    """Part of XSession: the screen's pixels. Uses the session's desktop,
-    size and X connection."""
+    """Part of XSession: the screen's pixels, read over the session's
+    connection. A window's pixels it finds where the windows part places
+    the window, and reads as the desktop lets them be read (through the
+    root, or from the window itself); without those, only the screen's
+    rectangles (grab)."""
+
+    def __init__(self, connection, size, windows=None, desktop=None):
+        self._x, (self.width, self.height) = connection, size
+        self._windows, self._desktop = windows, desktop
 
     def grab(self, left=0, top=0, width=None, height=None):
         """A rectangle of the screen now (all of it by default), read
         straight from the server."""
         width = self.width - left if width is None else width
         height = self.height - top if height is None else height
-        self._connect()
-        return self._read(self._xlib.XDefaultRootWindow(self._connection), left, top, width, height, left, top)
+        return self._read(self._x.root(), left, top, width, height, left, top)
 
     def _read(self, drawable, x, y, width, height, left, top):
         """The pixels of a rectangle of a window (the root: the screen), as
         a picture placed at left, top on the screen."""
+        xlib, connection = self._x.xlib()
         all_planes, z_pixmap = 0xFFFFFFFF, 2
-        image = self._xlib.XGetImage(self._connection, drawable, x, y, width, height, all_planes, z_pixmap)
+        image = xlib.XGetImage(connection, drawable, x, y, width, height, all_planes, z_pixmap)
         if not image:
             raise DesktopError(f"window {drawable:#x} has no {width}x{height} rectangle at {x},{y}")
         try:
@@ -33,7 +40,7 @@ class XScreen:
             stride = info.bytes_per_line
             raw = ctypes.string_at(info.data, stride * info.height)
         finally:
-            self._xlib.XDestroyImage(image)
+            xlib.XDestroyImage(image)
         # Each pixel: blue, green, red, unused.
         pixels = b"".join(raw[row * stride:row * stride + width * 4] for row in range(height))
         rgb = bytearray(width * height * 3)
@@ -47,13 +54,12 @@ class XScreen:
         which keeps its own: what the screen shows of it where nothing
         covers it."""
         self._redamage(window)
-        x, y, width, height = self.outer_geometry(window) if frame else self.client_geometry(window)
-        if self.desktop.root_screenshots:
+        x, y, width, height = self._windows.outer_geometry(window) if frame else self._windows.client_geometry(window)
+        if self._desktop.root_screenshots:
             return self.grab(x, y, width, height)
         if frame:
-            raise DesktopError(f"{self.desktop.name} draws the frames where nothing reads them: "
-                               f"{self.desktop.skips['pictures']}")
-        self._connect()
+            raise DesktopError(f"{self._desktop.name} draws the frames where nothing reads them: "
+                               f"{self._desktop.skips['pictures']}")
         return self._read(window, 0, 0, width, height, x, y)
 
     def still_window(self, window, frame=False, timeout=15):
@@ -66,7 +72,7 @@ class XScreen:
         screen (a grab that holds it) or from a fresh grab."""
         if not screen:
             self._redamage(window)
-        x, y, width, height = self.client_geometry(window)
+        x, y, width, height = self._windows.client_geometry(window)
         return (screen or self.grab(x, y, width, height)).crop(x, y, width, height)
 
     def _redamage(self, window):
@@ -75,12 +81,12 @@ class XScreen:
         shows holds what the program last drew. Copying the window onto
         itself changes none of its pixels: whatever the program failed to
         draw stays undrawn."""
-        if not self.desktop.misses_repaints:
+        if not self._desktop.misses_repaints:
             return
-        _, _, width, height = self.client_geometry(window)
-        self._connect()
-        context = self._xlib.XCreateGC(self._connection, window, 0, None)
-        self._xlib.XSetGraphicsExposures(self._connection, context, 0)
-        self._xlib.XCopyArea(self._connection, window, window, context, 0, 0, width, height, 0, 0)
-        self._xlib.XFreeGC(self._connection, context)
-        self._xlib.XSync(self._connection, 0)
+        _, _, width, height = self._windows.client_geometry(window)
+        xlib, connection = self._x.xlib()
+        context = xlib.XCreateGC(connection, window, 0, None)
+        xlib.XSetGraphicsExposures(connection, context, 0)
+        xlib.XCopyArea(connection, window, window, context, 0, 0, width, height, 0, 0)
+        xlib.XFreeGC(connection, context)
+        xlib.XSync(connection, 0)

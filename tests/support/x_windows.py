@@ -12,8 +12,12 @@ ALL_WORKSPACES = 0xFFFFFFFF
 
 
 class XWindows:
-    """Part of XSession: its windows as the desktop shows them. Uses the
-    session's run() and desktop."""
+    """Part of XSession: its windows as the desktop shows them, read with
+    the desktop's own tools over the session's connection. Asks the window
+    manager for nothing."""
+
+    def __init__(self, connection, desktop):
+        self._x, self.desktop = connection, desktop
 
     def visible_windows(self, name=None, pid=None):
         return self._search(["--onlyvisible"], name, pid)
@@ -28,7 +32,7 @@ class XWindows:
             argv += ["--pid", str(pid)]
         if name is not None:
             argv += ["--name", f"^{re.escape(name)}$"]
-        return [int(w) for w in self.run(argv, check=False).split()]
+        return [int(w) for w in self._x.run(argv, check=False).split()]
 
     def shown_windows(self, pid):
         """The windows of process pid the screen shows whole: mapped, not
@@ -49,7 +53,7 @@ class XWindows:
     def states_and_workspace(self, window):
         """The window's _NET_WM_STATE and its _NET_WM_DESKTOP (see
         workspace_of), read at once."""
-        said = self.run(["xprop", "-id", str(window), "_NET_WM_STATE", "_NET_WM_DESKTOP"], check=False)
+        said = self._x.run(["xprop", "-id", str(window), "_NET_WM_STATE", "_NET_WM_DESKTOP"], check=False)
         workspace = re.search(r"_NET_WM_DESKTOP\(CARDINAL\) = (\d+)", said)
         return set(re.findall(r"_NET_WM_STATE_\w+", said)), int(workspace.group(1)) if workspace else None
 
@@ -58,14 +62,14 @@ class XWindows:
         (ICCCM's WM_STATE) and not hidden. A window just mapped need not be
         shown yet: mutter 48 keeps it hidden, below a window of its own that
         takes every click, until its frame is drawn."""
-        said = self.run(["xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE"], check=False)
+        said = self._x.run(["xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE"], check=False)
         return "window state: Normal" in said and "_NET_WM_STATE_HIDDEN" not in said
 
     def iconic(self, window):
         """Whether the window manager keeps the window iconic (ICCCM's
         WM_STATE), for whatever reason: minimized, rolled up, on another
         workspace or hidden while the desktop is shown."""
-        return "window state: Iconic" in self.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
+        return "window state: Iconic" in self._x.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
 
     def ready(self, window):
         """Returns window once a user could act on it: on a desktop that
@@ -87,14 +91,14 @@ class XWindows:
             return wait_for(lambda: next((w for w in candidates() if self.on_screen(w)), None), timeout,
                             what=f"{what} on the screen")
         except DesktopError as error:
-            states = [self.run(["xprop", "-id", str(w), "WM_STATE", "_NET_WM_STATE"], check=False).replace("\n", " ")
+            states = [self._x.run(["xprop", "-id", str(w), "WM_STATE", "_NET_WM_STATE"], check=False).replace("\n", " ")
                       for w in candidates()]
             ended = self.desktop.ended() or f"the desktop still runs, {self.desktop.waiting()}"
             raise DesktopError(f"{error}; mapped: {states or 'none'}; {ended}") from None
 
     def prop(self, window, name):
         """The value of one property as xprop prints it, or None."""
-        out = self.run(["xprop", "-id", str(window), name], check=False)
+        out = self._x.run(["xprop", "-id", str(window), name], check=False)
         if "not found" in out or "no such atom" in out or "=" not in out and ":" not in out:
             return None
         return out.split("=", 1)[1].strip() if "=" in out else out.split(":", 1)[1].strip()
@@ -103,7 +107,7 @@ class XWindows:
         """Every property of window as xprop prints it: name -> value text."""
         found = {}
         name = None
-        for line in self.run(["xprop", "-id", str(window)]).splitlines():
+        for line in self._x.run(["xprop", "-id", str(window)]).splitlines():
             match = re.match(r"([A-Za-z_][\w]*)(\([^)]*\))?(\s*=\s*|:)(.*)", line)
             if match and not line[0].isspace():
                 name = match.group(1)
@@ -115,7 +119,7 @@ class XWindows:
         if "_NET_WM_ICON" in found:
             # xprop draws icons as text art, which can hide a changed pixel:
             # the numbers themselves.
-            found["_NET_WM_ICON"] = self.run(["xprop", "-id", str(window), "-f", "_NET_WM_ICON", "32c",
+            found["_NET_WM_ICON"] = self._x.run(["xprop", "-id", str(window), "-f", "_NET_WM_ICON", "32c",
                                               "_NET_WM_ICON"]).split("=", 1)[1].strip()
         return found
 
@@ -129,22 +133,22 @@ class XWindows:
 
     def mapped(self, window):
         """Whether the window is on the screen (not withdrawn or iconified)."""
-        return "IsViewable" in self.run(["xwininfo", "-id", str(window)], check=False)
+        return "IsViewable" in self._x.run(["xwininfo", "-id", str(window)], check=False)
 
     def focused_window(self):
-        return int(self.run(["xdotool", "getwindowfocus"], check=False).strip() or 0)
+        return int(self._x.run(["xdotool", "getwindowfocus"], check=False).strip() or 0)
 
     def active_window(self):
-        return int(self.run(["xdotool", "getactivewindow"], check=False).strip() or 0)
+        return int(self._x.run(["xdotool", "getactivewindow"], check=False).strip() or 0)
 
     def stacking(self):
         """Managed windows, bottom to top."""
-        value = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+        value = self._x.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
 
     def client_geometry(self, window):
         """(x, y, width, height) of the client area on the screen."""
-        out = self.run(["xwininfo", "-id", str(window)])
+        out = self._x.run(["xwininfo", "-id", str(window)])
         field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
 
@@ -159,7 +163,7 @@ class XWindows:
         return (x - left, y - top, w + left + right, h + top + bottom)
 
     def _root_cardinal(self, name):
-        value = self.run(["xprop", "-root", name], check=False)
+        value = self._x.run(["xprop", "-root", name], check=False)
         found = re.search(r"= (\d+)", value)
         return int(found.group(1)) if found else None
 

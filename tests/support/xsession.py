@@ -2,10 +2,12 @@
 
 XSession starts one desktop (desktop_table.under_test() unless told
 another), starts programs on it and stops every process it started. What
-it reads and does there is in the parts it is made of: the windows (x_windows),
-input (x_input), the requests a desktop's own controls send the window
-manager (x_requests) and the screen's pixels (x_screen), each through
-what a user's desktop offers, nothing that looks inside the program.
+it reads and does there is in the parts it is made of, each given the
+session's one X connection (x_connection) and the parts it builds on:
+the windows (x_windows), the requests a desktop's own controls send the
+window manager (x_requests), input (x_input) and the screen's pixels
+(x_screen), each through what a user's desktop offers, nothing that
+looks inside the program.
 """
 
 import os
@@ -17,15 +19,20 @@ import tempfile
 from desktop import NOT_INHERITED
 import desktop_table
 from processes import DesktopError
-import x_library
+from x_connection import XConnection
 from x_input import XInput
 from x_requests import XRequests
 from x_screen import XScreen
 from x_windows import XWindows
 
 
-class XSession(XWindows, XInput, XRequests, XScreen):
-    """A desktop on a display of its own; a context manager."""
+class XSession:
+    """A desktop on a display of its own; a context manager. Once started,
+    it answers for its parts' public names the session itself lacks, the
+    first of PARTS that has one: x.click(...) is its input's, x.prop(...)
+    its windows'."""
+
+    PARTS = ("windows", "requests", "input", "screen")
 
     def __init__(self, width=1024, height=768, window_manager_keys=True, desktop=None, x11=True):
         self.width, self.height = width, height
@@ -39,8 +46,7 @@ class XSession(XWindows, XInput, XRequests, XScreen):
         self.desktop_name = self.desktop.name
         self.scratch = tempfile.mkdtemp(prefix="quentro-x-")
         self._processes = []
-        self._xlib = self._connection = None
-        self._last_press = 0.0
+        self.connection = None
 
     def __enter__(self):
         try:
@@ -65,6 +71,19 @@ class XSession(XWindows, XInput, XRequests, XScreen):
         # through a bus unless a test gives it one.
         self.env.update((name, value) for name, value in desktop_env.items() if name != "DBUS_SESSION_BUS_ADDRESS")
         self.env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
+        self.connection = XConnection(self.display, self.env)
+        self.windows = XWindows(self.connection, self.desktop)
+        self.requests = XRequests(self.connection, self.windows)
+        self.input = XInput(self.connection, self.windows, self.requests, self.desktop, self.spawn)
+        self.screen = XScreen(self.connection, (self.width, self.height), self.windows, self.desktop)
+
+    def __getattr__(self, name):
+        # Only for names the session itself lacks: its parts' public ones.
+        if not name.startswith("_"):
+            for part in self.PARTS:
+                if hasattr(self.__dict__.get(part), name):
+                    return getattr(self.__dict__[part], name)
+        raise AttributeError(f"{type(self).__name__} (or its parts, once started) has no {name!r}")
 
     def end_session(self, number=signal.SIGTERM):
         """Ends the window manager or compositor and the display with signal
@@ -95,11 +114,8 @@ class XSession(XWindows, XInput, XRequests, XScreen):
         return process
 
     def _let_go_of_the_server(self):
-        # Xlib ends the whole test process when a server it is connected
-        # to goes away.
-        if self._connection:
-            self._xlib.XCloseDisplay(self._connection)
-            self._connection = None
+        if self.connection:
+            self.connection.close()
 
     def stop(self):
         self._let_go_of_the_server()
@@ -117,26 +133,5 @@ class XSession(XWindows, XInput, XRequests, XScreen):
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def run(self, argv, check=True, timeout=10, input=None):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout, input=input)
-        if check and result.returncode != 0:
-            raise DesktopError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
-        return result.stdout
-
-    def _connect(self):
-        if self._connection is not None:
-            return
-        self._xlib = self._xlib or x_library.load()
-        # Xlib reads the server's authority file from this process's own
-        # environment.
-        saved = os.environ.get("XAUTHORITY")
-        if "XAUTHORITY" in self.env:
-            os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
-        try:
-            self._connection = self._xlib.XOpenDisplay(self.display.encode())
-        finally:
-            if saved is None:
-                os.environ.pop("XAUTHORITY", None)
-            else:
-                os.environ["XAUTHORITY"] = saved
-        if not self._connection:
-            raise DesktopError(f"cannot open display {self.display}")
+        """Runs an X tool in the session (see XConnection.run)."""
+        return self.connection.run(argv, check=check, timeout=timeout, input=input)

@@ -20,6 +20,7 @@ in its prefix of classic colours (QUENTRO_WINE_COLOURS=classic).
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -32,7 +33,7 @@ import designed  # noqa: E402
 from designed import ABOUT, OPTIONS, TIME_BOX  # noqa: E402
 from pictures import keep  # noqa: E402
 from processes import DesktopError, STILL_SECONDS, wait_for, wait_still  # noqa: E402
-import x_library  # noqa: E402
+from x_connection import XConnection  # noqa: E402
 from x_screen import XScreen  # noqa: E402
 
 SKIPPED = 77
@@ -41,24 +42,23 @@ SKIPPED = 77
 BLINKING_SECONDS = 1.6
 
 
-class Display(XScreen):
+class Display:
     """The session's X server: its windows through xdotool and xwininfo,
     its pixels as XScreen reads them."""
 
     def __init__(self, name):
         self.display = name
-        self._xlib = self._connection = None
         self.env = dict(os.environ, DISPLAY=name)
-
-    def _connect(self):
-        if self._connection is None:
-            self._xlib = x_library.load()
-            self._connection = self._xlib.XOpenDisplay(self.display.encode())
-            if not self._connection:
-                raise DesktopError(f"cannot open display {self.display}")
+        self._x = XConnection(name, self.env)
+        root = self.run("xwininfo", "-root")
+        size = [int(re.search(label + r":\s+(\d+)", root).group(1)) for label in ("Width", "Height")]
+        self._pixels = XScreen(self._x, size)
 
     def run(self, *argv):
-        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=10).stdout
+        return self._x.run(list(argv), check=False)
+
+    def grab(self, left, top, width, height):
+        return self._pixels.grab(left, top, width, height)
 
     def shown(self, form):
         """The shown windows of a form, found by the title its description
