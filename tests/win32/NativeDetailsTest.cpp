@@ -43,7 +43,7 @@ TEST_F(NativeDetails, TheTaskbarEntryAndTheMainWindowCarryMainIcon) {
                                                 LR_DEFAULTCOLOR | LR_SHARED));
   };
   ASSERT_NE(mainIcon(SM_CXICON), 0);
-  for (HWND window : {Window("QuentroApplication", QUENTRO_TITLE), Window("QuentroForm", "Quentro")}) {
+  for (HWND window : {Window("QuentroApplication", QUENTRO_TITLE), Window("QuentroForm", DesignedCaption("MainForm").c_str())}) {
     ASSERT_TRUE(window);
     EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_BIG, 0), mainIcon(SM_CXICON));
     EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_SMALL, 0), mainIcon(SM_CXSMICON));
@@ -69,7 +69,7 @@ TEST_F(NativeDetails, TooltipsShowAfterHalfASecondForTwoAndAHalf) {
 TEST_F(NativeDetails, AtNinetySixDpiTheMainWindowKeepsItsDesignedPixels) {
   // The face's text height here is the 13 pixels the descriptions were
   // designed with, so nothing scales: a wrong measure would move these.
-  const HWND main = Window("QuentroForm", "Quentro");
+  const HWND main = Window("QuentroForm", DesignedCaption("MainForm").c_str());
   RECT client;
   GetClientRect(main, &client);
   EXPECT_EQ(client.right, DesignedWindow("MainForm").Width);
@@ -86,7 +86,7 @@ TEST_F(NativeDetails, AtNinetySixDpiTheMainWindowKeepsItsDesignedPixels) {
 }
 
 TEST_F(NativeDetails, ControlsAreSetInMsSansSerifOfElevenPixels) {
-  const HWND display = FindWindowExA(Window("QuentroForm", "Quentro"), nullptr, "Edit", nullptr);
+  const HWND display = FindWindowExA(Window("QuentroForm", DesignedCaption("MainForm").c_str()), nullptr, "Edit", nullptr);
   ASSERT_TRUE(display);
   const auto font = reinterpret_cast<HFONT>(SendMessageA(display, WM_GETFONT, 0, 0));
   LOGFONTA face{};
@@ -103,7 +103,7 @@ TEST_F(NativeDetails, ShowDesktopAndTheTaskbarTakeTheWholeProgramAwayAndBack) {
   OpenConfigure();
   OpenAbout();
   const HWND application = Window("QuentroApplication", QUENTRO_TITLE);
-  const std::vector<HWND> shown = {Window("QuentroForm", "Quentro"),
+  const std::vector<HWND> shown = {Window("QuentroForm", DesignedCaption("MainForm").c_str()),
                                    Window("QuentroForm", DesignedCaption("ConfigDialog").c_str()),
                                    Window("QuentroForm", DesignedCaption("AboutBox").c_str())};
   for (HWND window : shown) ASSERT_TRUE(window && IsWindowVisible(window));

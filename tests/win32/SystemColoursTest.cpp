@@ -4,6 +4,7 @@
 // while the program runs, as a user's change of colour scheme does.
 
 #include "BehaviourTestSupport.h"
+#include "DesignedGeometry.h"
 #include "ScreenPixels.h"
 
 #include <windows.h>
@@ -48,7 +49,7 @@ protected:
     // At their first places, none covers another.
     OpenConfigure();
     OpenAbout();
-    for (const char* title : {"Quentro", "Configure", "About Quentro"}) windows_.push_back(FormWindow(title));
+    for (const char* form : {"MainForm", "ConfigDialog", "AboutBox"}) windows_.push_back(FormWindow(DesignedCaption(form).c_str()));
   }
 
   // The three windows as the screen shows them now, without asking them to

@@ -47,7 +47,7 @@ protected:
     ASSERT_TRUE(program_->Started());
     ASSERT_TRUE(WaitFor([&] {
       windows_.application = program_->Window("QuentroApplication");
-      windows_.main = program_->Window("QuentroForm", "Quentro");
+      windows_.main = program_->Window("QuentroForm", DesignedCaption("MainForm").c_str());
       return windows_.application && windows_.main;
     })) << "the program's windows did not appear";
     windows_.display = FindWindowExA(windows_.main, nullptr, "Edit", nullptr);
