@@ -25,12 +25,8 @@ class SessionManagedDesktop(XvfbDesktop):
     # The ways a logout goes here, which the suites take in turn.
     logouts = (SAVING, NOT_SAVING)
 
-    def describe(self):
-        return f"Xvfb, then {' '.join(self.argv)}"
-
     def _start(self, width, height, arguments, x11):
-        self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
+        self._start_xvfb(width, height)
         # A home of this start's own: no saved session of an earlier run is
         # restored, and what the session manager keeps is the test's to read.
         self.home = os.path.join(self.runtime, "home")

@@ -49,8 +49,7 @@ class SystemdGnomeSession(GnomeSession):
 
     def _start(self, width, height, arguments, x11):
         self._root = self._container = self._user = self._manager = None
-        self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
-        self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
+        self._start_xvfb(width, height)
         self._boot()
         self._add_user()
         self.bus.apply(self.settings)

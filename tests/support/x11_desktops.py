@@ -39,9 +39,18 @@ class XvfbDesktop(Desktop):
         return f"Xvfb, then {' '.join(self.argv)}"
 
     def _start(self, width, height, arguments, x11):
+        self._start_xvfb(width, height)
+        self._start_window_manager(arguments)
+
+    def _start_xvfb(self, width, height):
+        """Xvfb, then the desktop's session bus: DISPLAY before the bus, so
+        that what the bus starts on demand inherits it."""
         self._start_x_server("Xvfb", ["Xvfb", "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"])
-        # DISPLAY before the bus: what the bus starts on demand inherits it.
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
+
+    def _start_window_manager(self, arguments):
+        """The desktop's settings given, then its window manager, until it
+        manages the display."""
         self.bus.apply(self.settings)
         self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
         self._wait_for_window_manager(30, "wm")
@@ -117,8 +126,7 @@ EndSection
             if done.returncode:
                 raise DesktopError(f"xrandr --setmonitor {name} failed: {done.stderr}")
         self.env["DBUS_SESSION_BUS_ADDRESS"], _ = self.bus.start()
-        self._spawn("wm", self.argv + arguments, dict(self._desktop_env, **self.env, **self.extra_env))
-        self._wait_for_window_manager(30, "wm")
+        self._start_window_manager(arguments)
 
 
 class Openbox(XvfbDesktop):
