@@ -2,7 +2,7 @@ import time
 import unittest
 
 import designed
-from designed import ABOUT, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
+from designed import ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
 from quentro_desktop import ABOVE, DesktopTestCase, other_program, tenths
 
 
@@ -27,8 +27,7 @@ class AlwaysOnTopTest(DesktopTestCase):
 
     def configure(self, tick, leave=CONFIGURE_OK):
         app = self.app
-        app.click(app.main, OPTIONS)
-        dialog = app.wait_window("configure")
+        dialog = app.open_configure()
         if tick:
             app.click(dialog, ALWAYS_ON_TOP)
         if leave == "Escape":
@@ -94,10 +93,8 @@ class AlwaysOnTopTest(DesktopTestCase):
         app = self.app
         for ticked in (True, False):
             with self.subTest(ticked=ticked):
-                app.click(app.main, OPTIONS)
-                dialog = app.wait_window("configure")
-                app.click(dialog, ABOUT)
-                about = app.wait_window("about")
+                dialog = app.open_configure()
+                about = app.open_about(dialog)
                 self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
                 self.x.click_to_activate(dialog, *designed.free_spot("configure"))
                 app.click(dialog, ALWAYS_ON_TOP)

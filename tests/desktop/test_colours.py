@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 import designed
-from designed import ABOUT, BLACK, FACE, OPTIONS, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
+from designed import BLACK, FACE, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
 from processes import wait_for
 from quentro_desktop import OTHER_WINDOW, DesktopTestCase, draws_in_classic_face, needs
 from pictures import keep
@@ -193,10 +193,8 @@ class Windows:
     def __init__(self, test, env):
         self.test, self.x = test, test.x
         app = self.app = test.start(env=env, log_timer_events=True)
-        app.click(app.main, OPTIONS)
-        configure = app.wait_window("configure")
-        app.click(configure, ABOUT)
-        about = app.wait_window("about")
+        configure = app.open_configure()
+        about = app.open_about(configure)
         self.x.drag(about, 560, 300)
         self.windows = {"main": app.main, "configure": configure, "about": about}
         # The time selected, as a user selects it to copy.

@@ -7,7 +7,7 @@ step is kept.
 
 import unittest
 
-from designed import ABOUT, BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
+from designed import BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
 from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase
 from pictures import keep
@@ -102,8 +102,7 @@ class DefaultFrameTest(DesktopTestCase):
         self.assertFrames("Configure, About focused", dialog, "configure", "AboutButton",
                           ["OKButton", "CancelButton"], focus={"AboutButton": True, "OKButton": False})
 
-        app.click(dialog, ABOUT)
-        about = app.wait_window("about")
+        about = app.open_about(dialog)
         self.assertFrames("About box", about, "about", "OKButton", [], focus={"OKButton": True})
 
 

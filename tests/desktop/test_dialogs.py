@@ -18,8 +18,7 @@ class DialogsTest(DesktopTestCase):
         self.app = self.start()
 
     def open_configure(self):
-        self.app.click(self.app.main, OPTIONS)
-        return self.app.wait_window("configure")
+        return self.app.open_configure()
 
     def press(self, window, *keys):
         # Activated first and typed without --window: see XSession.key.
@@ -48,8 +47,7 @@ class DialogsTest(DesktopTestCase):
 
     def test_the_about_box_is_centred_first_then_stays_where_it_was_dragged(self):
         dialog = self.open_configure()
-        self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("about")
+        about = self.app.open_about(dialog)
         left, top, width, height = self.x.outer_geometry(about)
         self.assertEqual((left, top), ((self.x.width - width) // 2, (self.x.height - height) // 2))
 
@@ -57,8 +55,7 @@ class DialogsTest(DesktopTestCase):
         self.app.click(about, ABOUT_OK)
         self.closed("about")
 
-        self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("about")
+        about = self.app.open_about(dialog)
         self.assertEqual(self.x.outer_geometry(about)[:2], (left + 120, top + 80))
 
     def test_enter_and_escape_in_the_configure_dialog(self):
@@ -91,8 +88,7 @@ class DialogsTest(DesktopTestCase):
         # the focus (Wayland sessions say a click activated its window only
         # after the click).
         dialog = self.open_configure()
-        self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("about")
+        about = self.app.open_about(dialog)
         self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
         self.app.click(dialog, CANCEL)
         self.closed("configure")
@@ -107,8 +103,7 @@ class DialogsTest(DesktopTestCase):
 
     def test_the_about_box_ignores_escape_and_closes_with_enter(self):
         dialog = self.open_configure()
-        self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("about")
+        about = self.app.open_about(dialog)
         self.press(about, "Escape")
         time.sleep(0.3)
         self.assertEqual(self.app.window("about"), about)

@@ -5,7 +5,7 @@ on it, not on the whole screen."""
 
 import unittest
 
-from designed import ABOUT, OPTIONS, placement
+from designed import placement
 from quentro_desktop import DesktopTestCase
 from xsession import XSession
 
@@ -25,12 +25,10 @@ class MonitorsTest(DesktopTestCase):
             configure_place = placement("configure")[:2]
             self.assertEqual(x.outer_geometry(app.main)[:2], (left + placement("main")[0], top + placement("main")[1]))
 
-            app.click(app.main, OPTIONS)
-            configure = app.wait_window("configure")
+            configure = app.open_configure()
             self.assertEqual(x.outer_geometry(configure)[:2], (left + configure_place[0], top + configure_place[1]))
 
-            app.click(configure, ABOUT)
-            about = app.wait_window("about")
+            about = app.open_about(configure)
             at_x, at_y, outer_width, outer_height = x.outer_geometry(about)
             self.assertEqual((at_x, at_y), (left + (width - outer_width) // 2, top + (height - outer_height) // 2))
 

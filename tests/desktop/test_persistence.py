@@ -14,7 +14,7 @@ import signal
 import subprocess
 import unittest
 
-from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
+from designed import ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, START_STOP
 from processes import end_processes, processes_carrying, wait_for
 from quentro_desktop import ABOVE, ZERO, DesktopTestCase
 from traced_program import Findings, TracedQuentro, read_trace, traced_home
@@ -37,8 +37,7 @@ class PersistenceTest(DesktopTestCase):
         app.click(app.main, START_STOP)
 
         for tick_on in (True, False):
-            app.click(app.main, OPTIONS)
-            dialog = app.wait_window("configure")
+            dialog = app.open_configure()
             app.click(dialog, ALWAYS_ON_TOP)
             app.click(dialog, CONFIGURE_OK)
             wait_for(lambda: app.window("configure") is None, timeout=10, what="Configure to close")
@@ -46,10 +45,8 @@ class PersistenceTest(DesktopTestCase):
             wait_for(lambda: (ABOVE in x.net_wm_state(main)) == tick_on, timeout=10,
                      what=f"AlwaysOnTop {'on' if tick_on else 'off'}")
 
-        app.click(app.main, OPTIONS)
-        dialog = app.wait_window("configure")
-        app.click(dialog, ABOUT)
-        about = app.wait_window("about")
+        dialog = app.open_configure()
+        about = app.open_about(dialog)
         app.click(about, ABOUT_OK)
         wait_for(lambda: app.window("about") is None, timeout=10, what="About to close")
         app.click(dialog, CANCEL)

@@ -6,7 +6,7 @@ import time
 import unittest
 
 import designed
-from designed import ABOUT, FACE, HIGHLIGHT, OPTIONS, SELECTION, SHADOW, TIME_BOX, bounds, read_xpm
+from designed import FACE, HIGHLIGHT, SELECTION, SHADOW, TIME_BOX, bounds, read_xpm
 from processes import DesktopError, wait_for
 from quentro_desktop import DesktopTestCase, other_program
 from pictures import keep
@@ -32,10 +32,8 @@ class PicturesTest(DesktopTestCase):
         return picture.rows(x + left, y + top, width, height)
 
     def test_the_about_box_shows_the_icon_stretched_two_by_two_in_a_bevelled_panel(self):
-        self.app.click(self.app.main, OPTIONS)
-        dialog = self.app.wait_window("configure")
-        self.app.click(dialog, ABOUT)
-        about = self.app.wait_window("about")
+        dialog = self.app.open_configure()
+        about = self.app.open_about(dialog)
         self.x.activate(about)
         icon = read_xpm("MainIcon.xpm")
         image_left, image_top, _, _ = bounds("about", "ProgramIcon")

@@ -3,7 +3,6 @@ program as one thing on the desktop begin: the windows by form ("main",
 "configure", "about"), which of them the screen shows, and where they
 are."""
 
-from designed import ABOUT, OPTIONS
 
 FORMS = ("main", "configure", "about")
 
@@ -12,10 +11,8 @@ def open_both_dialogs(test, app):
     """Opens the Configure dialog and the About box as a user does, by their
     buttons; the About box, opened last, is active. The three windows by
     form."""
-    app.click(app.main, OPTIONS)
-    configure = app.wait_window("configure")
-    app.click(configure, ABOUT)
-    about = app.wait_window("about")
+    configure = app.open_configure()
+    about = app.open_about(configure)
     test.assertEventually(lambda: test.x.active_window() == about, "the About box to be active")
     return {"main": app.main, "configure": configure, "about": about}
 

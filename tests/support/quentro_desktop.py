@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from designed import TIME_BOX, TITLES
+from designed import ABOUT, OPTIONS, TIME_BOX, TITLES
 import desktop_table
 from processes import DesktopError, wait_for, wait_still, where_threads_wait
 from xsession import XSession
@@ -161,6 +161,18 @@ class Quentro:
 
     def click(self, window, place):
         self.x.click(window, *place)
+
+    def open_configure(self):
+        """Opens the Configure dialog by the main window's options button, as
+        a user does; its window, once a user could act on it."""
+        self.click(self.main, OPTIONS)
+        return self.wait_window("configure")
+
+    def open_about(self, configure):
+        """Opens the About box by the Configure dialog's About button; its
+        window, once a user could act on it."""
+        self.click(configure, ABOUT)
+        return self.wait_window("about")
 
     def said(self):
         """What the program printed on its standard error, where kept."""
