@@ -182,8 +182,8 @@ class ControlSteps:
         m = self.model
         window = self.random.choice([w for w in m.shown if m.usable(w)])
         if window == "main":
-            m.above = not m.above
-            self.x.keep_above(self.window(window), m.above)
+            m.setting.keep_above(not m.setting.above)
+            self.x.keep_above(self.window(window), m.setting.above)
             return
         kept = m.kept.get(window)
         state = kept or self.random.choice(("ABOVE", "BELOW"))

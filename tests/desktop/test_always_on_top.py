@@ -2,14 +2,19 @@ import time
 import unittest
 
 import designed
+from configure_model import ConfigureModel
 from designed import ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
 from quentro_desktop import ABOVE, DesktopTestCase, other_program, tenths
 
 
 class AlwaysOnTopTest(DesktopTestCase):
+    """The main window stacked as the setting's model says after each way
+    out of Configure and the window menu's "Always on top"."""
+
     def setUp(self):
         super().setUp()
         self.app = self.start()
+        self.model = ConfigureModel()
         # Another program's window, a little larger than ours and over it.
         self.other_process, self.other = other_program(self.x, 180, 100, 300, 200)
         self.addCleanup(self.other_process.terminate)
@@ -30,6 +35,8 @@ class AlwaysOnTopTest(DesktopTestCase):
         dialog = app.open_configure()
         if tick:
             app.click(dialog, ALWAYS_ON_TOP)
+            self.model.tick()
+        self.model.ok() if leave == CONFIGURE_OK else self.model.leave()
         if leave == "Escape":
             self.x.activate(dialog)
             self.x.key("Escape")
@@ -49,20 +56,20 @@ class AlwaysOnTopTest(DesktopTestCase):
         shown = tenths(app.read_time())
 
         main = self.configure(tick=True)
-        self.assertIn(ABOVE, self.x.net_wm_state(main))
+        self.assertEqual(ABOVE in self.x.net_wm_state(main), self.model.above)
         self.assertEqual(self.x.outer_geometry(main), place)
         self.assertEqual(self.x.active_window(), main)
         self.assertEventually(lambda: tenths(app.read_time()) > shown, "the count to go on")
 
         self.x.activate(self.other)
         self.assertEventually(lambda: self.x.active_window() == self.other, "the other program to be active")
-        self.assertTrue(self.is_above_other(main), "ours stays above the active program")
+        self.assertEqual(self.is_above_other(main), self.model.above, "ours stays above the active program")
 
         main = self.configure(tick=True)  # clears the box
-        self.assertNotIn(ABOVE, self.x.net_wm_state(main))
+        self.assertEqual(ABOVE in self.x.net_wm_state(main), self.model.above)
         self.assertEqual(self.x.outer_geometry(main), place)
         self.x.activate(self.other)
-        self.assertEventually(lambda: not self.is_above_other(main), "the other window to cover ours")
+        self.assertEventually(lambda: self.is_above_other(main) == self.model.above, "the other window to cover ours")
 
     def test_ok_stacks_the_window_as_the_box_says_whatever_the_window_menu_set(self):
         # The window menu's "Always on top" ("Keep above"): the user's own
@@ -75,14 +82,15 @@ class AlwaysOnTopTest(DesktopTestCase):
                 if ticked:
                     self.configure(tick=True)
                 self.x.keep_above(first, not ticked)
-                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(first)) != ticked,
+                self.model.keep_above(not ticked)
+                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(first)) == self.model.above,
                                       "the window menu to take effect")
                 main = self.configure(tick=False)
                 self.assertEqual(main, first, "the window is not re-created")
-                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(main)) == ticked,
+                self.assertEventually(lambda: (ABOVE in self.x.net_wm_state(main)) == self.model.above,
                                       "the window to stack as the box says")
                 self.x.activate(self.other)
-                self.assertEventually(lambda: self.is_above_other(main) == ticked,
+                self.assertEventually(lambda: self.is_above_other(main) == self.model.above,
                                       "the other program's window to stack as the box says")
                 self.bring_forward(main)
 
@@ -98,10 +106,12 @@ class AlwaysOnTopTest(DesktopTestCase):
                 self.assertEventually(lambda: self.x.active_window() == about, "the About box to be active")
                 self.x.click_to_activate(dialog, *designed.free_spot("configure"))
                 app.click(dialog, ALWAYS_ON_TOP)
+                self.model.tick()
                 app.click(dialog, CONFIGURE_OK)
+                self.assertTrue(self.model.ok(), "the style changes")
                 self.assertEventually(lambda: app.window("configure") is None, "the dialog to close")
                 main = app.refresh_main()
-                self.assertEqual(ABOVE in self.x.net_wm_state(main), ticked)
+                self.assertEqual(ABOVE in self.x.net_wm_state(main), self.model.above)
                 self.assertEventually(lambda: self.x.active_window() == main, "the main window to be active")
                 # Nothing hands the activation on a moment later either.
                 time.sleep(0.5)
@@ -116,10 +126,10 @@ class AlwaysOnTopTest(DesktopTestCase):
         for leave in (CANCEL, "Escape"):
             main = self.configure(tick=leave == CANCEL, leave=leave)
             self.assertEqual(main, first, "the window is not re-created")
-            self.assertNotIn(ABOVE, self.x.net_wm_state(main))
+            self.assertEqual(ABOVE in self.x.net_wm_state(main), self.model.above)
         # The box stayed ticked through both: OK alone now applies it.
         main = self.configure(tick=False)
-        self.assertIn(ABOVE, self.x.net_wm_state(main))
+        self.assertEqual(ABOVE in self.x.net_wm_state(main), self.model.above)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,7 @@ import time
 import unittest
 import zlib
 
+from configure_model import ConfigureModel
 import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
 from journey_controls import DESKTOPS_CHOICE, USER_PACE, ControlSteps
@@ -84,9 +85,7 @@ class Model:
         self.hidden_by_minimizing = []
         self.active = "main"
         self.recent = ["main"]          # most recently active first
-        self.box = False                # the check box
-        self.on_top = False             # the main window's style, as the last OK left it
-        self.above = False              # its _NET_WM_STATE_ABOVE: the last OK's, or the window menu's since
+        self.setting = ConfigureModel()  # the check box, the style, and the window manager's "above"
         self.running = False
         self.focus = "OKButton"         # the Configure dialog's focused control
         self.places = {}                # dialog -> outer corner where it was left
@@ -137,7 +136,7 @@ class Model:
         if self.active != window:
             return
         candidates = [w for w in self.recent if w != window and self.shown[w]]
-        normal = [w for w in candidates if not (w == "main" and self.on_top)]
+        normal = [w for w in candidates if not (w == "main" and self.setting.on_top)]
         self.active = (normal or candidates or [None])[0]
         if self.active:
             self.activate(self.active)
@@ -329,20 +328,18 @@ class Journey(ControlSteps):
         self.click("configure", ALWAYS_ON_TOP)
         self.model.activate("configure")
         self.model.focus = "AlwaysOnTopCheck"
-        self.model.box = not self.model.box
+        self.model.setting.tick()
 
     def tick_by_space(self):
         self.tab_to("AlwaysOnTopCheck")
         self.x.key("space")
-        self.model.box = not self.model.box
+        self.model.setting.tick()
 
     def apply(self):
-        """OK: the box applied, whatever the window menu set; a change of
-        style leaves the main window active."""
+        """OK: as the setting's model says; a change of style leaves the
+        main window active."""
         m = self.model
-        changed = m.box != m.on_top
-        m.on_top = m.above = m.box
-        if changed:
+        if m.setting.ok():
             m.activate("main")
         m.hide("configure")
 
@@ -362,10 +359,12 @@ class Journey(ControlSteps):
         self.click("configure", CANCEL)
         self.model.activate("configure")
         self.model.focus = "CancelButton"
+        self.model.setting.leave()
         self.model.hide("configure")
 
     def cancel_by_escape(self):
         self.keys_into("configure", "Escape")
+        self.model.setting.leave()
         self.model.hide("configure")
 
     def close(self, dialog):
@@ -499,7 +498,7 @@ class Journey(ControlSteps):
             "dialogs on the taskbar": sorted(name for name in DIALOGS if found.get(name)
                                              and not SKIP <= x.net_wm_state(self.windows[name])),
             "dialogs above a top-most main window": sorted(
-                name for name in DIALOGS if found.get(name) and m.above and name not in m.kept and main in stacking
+                name for name in DIALOGS if found.get(name) and m.setting.above and name not in m.kept and main in stacking
                 and self.windows[name] in stacking and stacking.index(self.windows[name]) > stacking.index(main)),
             "places": {name: x.outer_geometry(self.windows[name])[:2] for name in DIALOGS
                        if found.get(name) and name in m.places},
@@ -512,7 +511,7 @@ class Journey(ControlSteps):
         return {
             "shown": {name: m.on_screen(name) for name in TITLES},
             "active": m.active,
-            "above": m.above,
+            "above": m.setting.above,
             "minimized": None if m.desktop_shown else m.minimized,
             "rolled up": sorted(m.shaded),
             "kept above or below": {name: m.kept.get(name) for name in DIALOGS

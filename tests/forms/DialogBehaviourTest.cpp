@@ -4,6 +4,7 @@
 
 #include "BehaviourTestSupport.h"
 
+#include "ConfigureModel.h"
 #include "Scaling.h"
 
 #include <ostream>
@@ -14,15 +15,25 @@ namespace {
 
 using DialogBehaviour = InProcessProgram;
 
+// The main window's style and stacking as the model says they should be.
+void ExpectStyleOf(const TConfigureModel& model) {
+  EXPECT_EQ(MainForm->FormStyle(), model.StaysOnTop ? fsStayOnTop : fsNormal);
+  EXPECT_EQ(IsTopMost(*MainForm), model.StaysOnTop);
+}
+
 TEST_F(DialogBehaviour, AlwaysOnTopKeepsPlaceTextAndCountAndActivatesTheMainWindow) {
   Click(*MainForm->StartStopButton);
   DeliverTimerEvents(3);
   const TPoint place = WindowPosition(*MainForm);
+  TConfigureModel model;
   OpenConfigure();
+  model.Open();
   Click(*ConfigDialog->AlwaysOnTopCheck);
+  model.Tick();
   Click(*ConfigDialog->OKButton);
-  EXPECT_EQ(MainForm->FormStyle(), fsStayOnTop);
-  EXPECT_TRUE(IsTopMost(*MainForm));
+  model.Ok();
+  ASSERT_TRUE(model.StaysOnTop);
+  ExpectStyleOf(model);
   EXPECT_FALSE(ConfigDialog->Visible());
   EXPECT_TRUE(Active(MainForm));
   EXPECT_EQ(WindowPosition(*MainForm).X, place.X);
@@ -33,18 +44,21 @@ TEST_F(DialogBehaviour, AlwaysOnTopKeepsPlaceTextAndCountAndActivatesTheMainWind
 
   // OK once more with the box still ticked: the window stays as it is.
   OpenConfigure();
+  model.Open();
   Click(*ConfigDialog->OKButton);
-  EXPECT_EQ(MainForm->FormStyle(), fsStayOnTop);
-  EXPECT_TRUE(IsTopMost(*MainForm));
+  model.Ok();
+  ExpectStyleOf(model);
   EXPECT_TRUE(Active(MainForm));
   EXPECT_EQ(WindowPosition(*MainForm).X, place.X);
   EXPECT_EQ(WindowPosition(*MainForm).Y, place.Y);
 
   OpenConfigure();
+  model.Open();
   Click(*ConfigDialog->AlwaysOnTopCheck);
+  model.Tick();
   Click(*ConfigDialog->OKButton);
-  EXPECT_EQ(MainForm->FormStyle(), fsNormal);
-  EXPECT_FALSE(IsTopMost(*MainForm));
+  model.Ok();
+  ExpectStyleOf(model);
 }
 
 TEST_F(DialogBehaviour, SettingTheStyleTheWindowHasLeavesTheActiveWindowAlone) {
@@ -64,6 +78,7 @@ struct TLeaving {
   const char* name;
   bool tick;  // whether the box is clicked before leaving
   void (*leave)();
+  void (TConfigureModel::*modelled)();  // what the model makes of the way out
 
   friend void PrintTo(const TLeaving& row, std::ostream* out) { *out << row.name; }
 };
@@ -73,28 +88,37 @@ class LeavingTheConfigureDialog : public InProcessProgram, public ::testing::Wit
 TEST_P(LeavingTheConfigureDialog, LeavesTheMainWindowAloneAndKeepsTheBox) {
   const TLeaving& row = GetParam();
   const TPoint place = WindowPosition(*MainForm);
+  TConfigureModel model;
   OpenConfigure();
-  if (row.tick) Click(*ConfigDialog->AlwaysOnTopCheck);
+  model.Open();
+  if (row.tick) {
+    Click(*ConfigDialog->AlwaysOnTopCheck);
+    model.Tick();
+  }
   row.leave();
+  (model.*row.modelled)();
   EXPECT_TRUE(WaitUntil([] { return !ConfigDialog->Visible(); }));
   EXPECT_TRUE(Active(MainForm));
-  EXPECT_EQ(MainForm->FormStyle(), fsNormal);
-  EXPECT_FALSE(IsTopMost(*MainForm));
+  ASSERT_FALSE(model.StaysOnTop);
+  ExpectStyleOf(model);
   EXPECT_EQ(WindowPosition(*MainForm).X, place.X);
   EXPECT_EQ(WindowPosition(*MainForm).Y, place.Y);
 
   OpenConfigure();
-  EXPECT_EQ(ConfigDialog->AlwaysOnTopCheck->Checked(), row.tick);
+  model.Open();
+  EXPECT_EQ(ConfigDialog->AlwaysOnTopCheck->Checked(), model.BoxTicked);
   Click(*ConfigDialog->OKButton);
-  EXPECT_EQ(MainForm->FormStyle(), row.tick ? fsStayOnTop : fsNormal);
+  model.Ok();
+  ExpectStyleOf(model);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DialogBehaviour, LeavingTheConfigureDialog,
-    ::testing::Values(TLeaving{"OkWithTheBoxUntouched", false, [] { Click(*ConfigDialog->OKButton); }},
-                      TLeaving{"CancelButton", true, [] { Click(*ConfigDialog->CancelButton); }},
-                      TLeaving{"EscapeKey", true, [] { PressKey(*ConfigDialog, TTestKey::Escape); }},
-                      TLeaving{"CloseBox", true, [] { Close(*ConfigDialog); }}),
+    ::testing::Values(
+        TLeaving{"OkWithTheBoxUntouched", false, [] { Click(*ConfigDialog->OKButton); }, &TConfigureModel::Ok},
+        TLeaving{"CancelButton", true, [] { Click(*ConfigDialog->CancelButton); }, &TConfigureModel::Leave},
+        TLeaving{"EscapeKey", true, [] { PressKey(*ConfigDialog, TTestKey::Escape); }, &TConfigureModel::Leave},
+        TLeaving{"CloseBox", true, [] { Close(*ConfigDialog); }, &TConfigureModel::Leave}),
     [](const ::testing::TestParamInfo<TLeaving>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogBehaviour, TabAndArrowsCycleTheTabOrder) {

@@ -8,6 +8,7 @@
 // length is asked for also checks that the program's resident memory ends
 // within 1 MB of where it began: nothing that use repeats may pile up.
 
+#include "ConfigureModel.h"
 #include "UnitsTestSupport.h"
 
 #include <algorithm>
@@ -23,10 +24,8 @@ namespace {
 struct Model {
   std::int64_t Ticks = 0;
   bool Running = false;
-  bool ConfigShown = false;
+  TConfigureModel Configure;
   bool AboutShown = false;
-  bool BoxTicked = false;
-  bool StaysOnTop = false;
 
   std::string Text() const {
     char text[32];
@@ -102,32 +101,31 @@ const std::vector<Action>& Actions() {
       {"options button", 8,
        [](Model& model, std::mt19937_64&, std::string&) {
          MainForm->SpeedButton1->Click();
-         model.ConfigShown = true;
+         model.Configure.Open();
        }},
       {"tick or untick", 8,
        [](Model& model, std::mt19937_64&, std::string&) {
-         if (!model.ConfigShown) return;
+         if (!model.Configure.Shown) return;
          ConfigDialog->AlwaysOnTopCheck->Click();
-         model.BoxTicked = !model.BoxTicked;
+         model.Configure.Tick();
        }},
       {"OK", 6,
        [](Model& model, std::mt19937_64&, std::string&) {
-         if (!model.ConfigShown) return;
+         if (!model.Configure.Shown) return;
          ConfigDialog->OKButton->Click();
-         model.StaysOnTop = model.BoxTicked;
-         model.ConfigShown = false;
+         model.Configure.Ok();
        }},
       {"Cancel", 4,
        [](Model& model, std::mt19937_64&, std::string&) {
-         if (!model.ConfigShown) return;
+         if (!model.Configure.Shown) return;
          ConfigDialog->CancelButton->Click();
-         model.ConfigShown = false;
+         model.Configure.Leave();
        }},
       {"Escape in the Configure dialog", 5,
        [](Model& model, std::mt19937_64&, std::string&) {
-         if (!model.ConfigShown) return;
+         if (!model.Configure.Shown) return;
          QTest::keyClick(WindowOf(ConfigDialog), Qt::Key_Escape);
-         model.ConfigShown = false;
+         model.Configure.Leave();
        }},
       {"Escape in the About box", 3,
        [](Model& model, std::mt19937_64&, std::string&) {
@@ -135,7 +133,7 @@ const std::vector<Action>& Actions() {
        }},
       {"About", 7,
        [](Model& model, std::mt19937_64&, std::string&) {
-         if (!model.ConfigShown) return;
+         if (!model.Configure.Shown) return;
          ConfigDialog->AboutButton->Click();
          model.AboutShown = true;
        }},
@@ -148,7 +146,7 @@ const std::vector<Action>& Actions() {
       {"close the Configure dialog", 4,
        [](Model& model, std::mt19937_64&, std::string&) {
          WindowOf(ConfigDialog)->close();
-         model.ConfigShown = false;
+         model.Configure.Leave();
        }},
       {"close the About box", 4,
        [](Model& model, std::mt19937_64&, std::string&) {
@@ -211,9 +209,9 @@ private slots:
 
       const bool agrees = MainForm->TimeDisplayEdit->Text() == model.Text() && unexpected == 0 &&
                           MainForm->Timer1->Enabled() == model.Running &&
-                          ConfigDialog->Visible() == model.ConfigShown && AboutBox->Visible() == model.AboutShown &&
-                          ConfigDialog->AlwaysOnTopCheck->Checked() == model.BoxTicked &&
-                          MainForm->FormStyle() == (model.StaysOnTop ? fsStayOnTop : fsNormal);
+                          ConfigDialog->Visible() == model.Configure.Shown && AboutBox->Visible() == model.AboutShown &&
+                          ConfigDialog->AlwaysOnTopCheck->Checked() == model.Configure.BoxTicked &&
+                          MainForm->FormStyle() == (model.Configure.StaysOnTop ? fsStayOnTop : fsNormal);
       if (!agrees) {
         std::fprintf(stderr, "Diverged after action %ld with seed %" PRIu64 "; the %s%zu actions:\n", step + 1, seed,
                      step + 1 > static_cast<long>(done.size()) ? "last " : "", done.size());
