@@ -11,7 +11,7 @@ import threading
 import tty
 import unittest
 
-from designed import ABOUT, OPTIONS, START_STOP, TITLES
+from designed import START_STOP, TITLES
 from processes import DesktopError, wait_for
 from quentro_desktop import ZERO, DesktopTestCase, needs
 
@@ -50,6 +50,9 @@ class AccessibilityTest(DesktopTestCase):
         return found[-1]
 
     def test_every_control_has_a_name_and_a_role(self):
+        # The windows' words as a screen reader gets them, typed here as the
+        # one place that holds the program to them; the other suites read
+        # them from the descriptions.
         self.start_program()
         box = self.wait_for_node("text", "Elapsed time")
         self.assertEqual(box["text"], ZERO)
@@ -58,15 +61,13 @@ class AccessibilityTest(DesktopTestCase):
         for name in ("Start/Stop", "Reset", "Options"):
             self.assertIsNotNone(self.find(nodes, "push button", name), name)
 
-        self.app.click(self.app.main, OPTIONS)
-        self.app.wait_window("configure")
+        self.app.open_configure()
         self.wait_for_node("check box", "AlwaysOnTop")
         self.assertIsNotNone(self.find(self.tree(), "dialog", TITLES["configure"]))
         for name in ("OK", "Cancel", "About"):
             self.assertIsNotNone(self.find(self.tree(), "push button", name), name)
 
-        self.app.click(self.app.wait_window("configure"), ABOUT)
-        self.app.wait_window("about")
+        self.app.open_about(self.app.wait_window("configure"))
         self.wait_for_node("label", "Quentro v0.9")
         nodes = self.tree()
         self.assertIsNotNone(self.find(nodes, "dialog", TITLES["about"]))
