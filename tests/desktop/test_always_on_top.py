@@ -11,9 +11,10 @@ class AlwaysOnTopTest(DesktopTestCase):
     """The main window stacked as the setting's model says after each way
     out of Configure and the window menu's "Always on top"."""
 
+    program_per_test = True
+
     def setUp(self):
         super().setUp()
-        self.app = self.start()
         self.model = ConfigureModel()
         # Another program's window, a little larger than ours and over it.
         self.other_process, self.other = other_program(self.x, 180, 100, 300, 200)

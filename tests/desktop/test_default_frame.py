@@ -36,9 +36,7 @@ def focus_mark(button):
 class DefaultFrameTest(DesktopTestCase):
     needed_checks = DesktopTestCase.needed_checks + ("pictures",)
 
-    def setUp(self):
-        super().setUp()
-        self.app = self.start()
+    program_per_test = True
 
     def buttons(self, window, form, names):
         x, y, _, _ = self.x.client_geometry(window)

@@ -13,9 +13,7 @@ HINTS_FALL_ASLEEP = 2.1
 
 
 class DialogsTest(DesktopTestCase):
-    def setUp(self):
-        super().setUp()
-        self.app = self.start()
+    program_per_test = True
 
     def open_configure(self):
         return self.app.open_configure()

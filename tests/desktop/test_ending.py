@@ -59,12 +59,7 @@ class EndingTest(DesktopTestCase):
                     app.click(app.main, START_STOP)
                     self.assertEventually(lambda: app.timer_events() >= 3, "the stopwatch to count")
                 session.end_session(number)
-                try:
-                    code = app.end()
-                except DesktopError as error:
-                    code = str(error)
-                self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
-                self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
+                self.assertEndedWithZero(app, folder)
 
     @needs("input")
     def test_an_exit_from_inside_a_library_ends_with_its_code_and_no_crash(self):

@@ -19,9 +19,7 @@ BLINKING_SECONDS = 1.6
 class PicturesTest(DesktopTestCase):
     needed_checks = DesktopTestCase.needed_checks + ("pictures",)
 
-    def setUp(self):
-        super().setUp()
-        self.app = self.start()
+    program_per_test = True
 
     def control_rows(self, window, form, name):
         """The control's pixels as the screen shows them, rows of (r, g, b)."""

@@ -21,7 +21,6 @@ import tempfile
 import unittest
 
 import desktop_table
-from processes import DesktopError
 from program_states import STATES, leave_in
 from quentro_desktop import DesktopTestCase, allow_core_dumps
 from traced_program import Findings, TracedQuentro, read_trace, traced_home
@@ -59,14 +58,9 @@ class SessionManagerTest(DesktopTestCase):
                 app = self.start_in_session(x, folder)
                 leave_in(app, x, steps)
                 x.desktop.log_out(how, app.process.pid)
-                try:
-                    code = app.end()
-                except DesktopError as error:
-                    code = str(error)
-                self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
+                self.assertEndedWithZero(app, folder)
                 x.desktop.wait_logged_out()
                 self.assertEqual(app.said_besides_the_count(), "")
-                self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
                 if self.served("xsmp", "what the session manager heard: every save request answered, no "
                                        "interaction, not to be started again, the session saved without it, "
                                        "its goodbye", x):

@@ -22,9 +22,7 @@ def differing(before, after, width):
 class WindowManagerTest(DesktopTestCase):
     needed_checks = DesktopTestCase.needed_checks + ("window_manager_state",)
 
-    def setUp(self):
-        super().setUp()
-        self.app = self.start()
+    program_per_test = True
 
     def open_configure(self):
         self.app.click(self.app.wait_window("main"), OPTIONS)

@@ -25,9 +25,7 @@ EXPECTED = ("_NET_WM_ICON", "_NET_WM_ICON_NAME", "WM_NAME", "_NET_WM_NAME", "WM_
 
 
 class WindowPropertiesTest(DesktopTestCase):
-    def setUp(self):
-        super().setUp()
-        self.app = self.start()
+    program_per_test = True
 
     def configure(self, *clicks):
         app = self.app

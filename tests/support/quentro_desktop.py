@@ -4,6 +4,7 @@ Places come from the window descriptions (designed.py); the test desktops
 report 96 dpi, so they are the places on the screen too.
 """
 
+import glob
 import os
 import resource
 import subprocess
@@ -228,11 +229,13 @@ class DesktopTestCase(unittest.TestCase):
     """A desktop of the table for the test class, a fresh program for each
     test. A class whose tests start desktops of their own (another screen
     size, a desktop they end) sets shared_desktop to False: it gets none,
-    only the skips."""
+    only the skips. One whose every test starts with the program shown
+    sets program_per_test: the program is self.app."""
 
     # Keyword arguments for the class's XSession.
     session_options = {}
     shared_desktop = True
+    program_per_test = False
     # Every test here clicks and types into the program's windows.
     needed_checks = ("input",)
 
@@ -247,6 +250,8 @@ class DesktopTestCase(unittest.TestCase):
     def setUp(self):
         test = getattr(self, self._testMethodName)
         desktop_table.under_test().skip_unless_served(*getattr(test, "needed_checks", ()))
+        if self.program_per_test:
+            self.app = self.start()
 
     @classmethod
     def tearDownClass(cls):
@@ -272,6 +277,16 @@ class DesktopTestCase(unittest.TestCase):
             with self.subTest(part):
                 self.skipTest(f"{desktop.name}: {reason}")
         return not reason
+
+    def assertEndedWithZero(self, app, folder):
+        """That the program ends by itself with exit code 0, leaving no core
+        in its working folder."""
+        try:
+            code = app.end()
+        except DesktopError as error:
+            code = str(error)
+        self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
+        self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
 
     def assertEventually(self, predicate, what, timeout=3.0):
         try:
