@@ -13,7 +13,8 @@ import unittest
 
 from designed import START_STOP, TITLES
 from processes import DesktopError, wait_for
-from quentro_desktop import ZERO, DesktopTestCase, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import ZERO
 
 # The tree is read by a script of the support's own, run by Debian's
 # python3, where python3-pyatspi is installed.

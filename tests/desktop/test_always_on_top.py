@@ -4,7 +4,8 @@ import unittest
 import designed
 from configure_model import ConfigureModel
 from designed import ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, START_STOP
-from quentro_desktop import ABOVE, DesktopTestCase, other_program, tenths
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ABOVE, other_program, tenths
 
 
 class AlwaysOnTopTest(DesktopTestCase):

@@ -18,7 +18,8 @@ import unittest
 import designed
 from designed import BLACK, FACE, SHADOW, START_STOP, TIME_BOX, WHITE, bounds, read_xpm
 from processes import wait_for
-from quentro_desktop import OTHER_WINDOW, DesktopTestCase, draws_in_classic_face, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import OTHER_WINDOW, draws_in_classic_face
 from pictures import keep
 
 QT6CT_SCHEMES = "/usr/share/qt6ct/colors"

@@ -2,7 +2,8 @@ import time
 import unittest
 
 from designed import RESET, START_STOP, TIME_BOX
-from quentro_desktop import ZERO, DesktopTestCase, tenths
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ZERO, tenths
 
 
 class CountingTest(DesktopTestCase):

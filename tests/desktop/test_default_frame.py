@@ -9,7 +9,7 @@ import unittest
 
 from designed import BLACK, FACE, OPTIONS, TIME_BOX, WHITE, bounds
 from processes import DesktopError, wait_for
-from quentro_desktop import DesktopTestCase
+from desktop_test_case import DesktopTestCase
 from pictures import keep
 
 

@@ -3,7 +3,8 @@ import unittest
 
 from designed import ABOUT, ABOUT_OK, CANCEL, OPTIONS, TITLES, placement
 from processes import DesktopError, wait_for
-from quentro_desktop import ABOVE, DesktopTestCase, needs, other_program
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import ABOVE, other_program
 from pictures import keep
 
 # The hints' classic colour, and how long after one hint the next is

@@ -10,7 +10,8 @@ import unittest
 from designed import OPTIONS, START_STOP
 from desktop import NOT_INHERITED
 from processes import DesktopError
-from quentro_desktop import PROGRAM, DesktopTestCase, allow_core_dumps, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import PROGRAM, allow_core_dumps
 from x_displays import X11_SOCKETS
 from xsession import XSession
 

@@ -9,13 +9,12 @@ import re
 import shutil
 import signal
 import subprocess
-import tempfile
 import unittest
 
 from designed import START_STOP, TIME_BOX
 from processes import DesktopError, wait_for
-from quentro_desktop import CLASSIC_FACE, PROGRAM, ZERO, DesktopTestCase, Quentro, draws_in_classic_face, read_time, \
-    tenths
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import CLASSIC_FACE, PROGRAM, ZERO, Quentro, draws_in_classic_face, read_time, tenths
 from xsession import XSession
 
 ASCII_TIME = re.compile(r"\d\d:\d\d:\d\d:\d\d\.\d", re.ASCII)
@@ -46,29 +45,19 @@ class EnvironmentsTest(DesktopTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.folder = tempfile.mkdtemp(prefix="quentro-environments-")
+        cls.folder = cls.class_folder("environments")
         cls.locales = os.path.join(cls.folder, "locales")
         os.mkdir(cls.locales)
-        try:
-            for name in LOCALES:
-                if name != "C":
-                    language, charset = name.split(".")
-                    subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(cls.locales, name)],
-                                   check=True, capture_output=True, timeout=120)
-        except BaseException:
-            # A class that fails to set up is not torn down.
-            shutil.rmtree(cls.folder, ignore_errors=True)
-            raise
+        for name in LOCALES:
+            if name != "C":
+                language, charset = name.split(".")
+                subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(cls.locales, name)],
+                               check=True, capture_output=True, timeout=120)
         # A fontconfig that knows no folder of fonts at all.
         cls.no_fonts = os.path.join(cls.folder, "fonts.conf")
         with open(cls.no_fonts, "w") as config:
             config.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
                          f"<fontconfig><cachedir>{cls.folder}/fontconfig-cache</cachedir></fontconfig>\n")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        super().tearDownClass()
 
     def locale_env(self, name):
         env = {"LOCPATH": self.locales, "LANG": name, "LC_ALL": name}

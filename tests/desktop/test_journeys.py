@@ -34,7 +34,8 @@ import designed
 from designed import (ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS, RESET, START_STOP)
 from journey_controls import DESKTOPS_CHOICE, USER_PACE, ControlSteps
 from processes import DesktopError, wait_for, wait_still
-from quentro_desktop import ABOVE, HIDDEN, DesktopTestCase, read_time, tenths
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ABOVE, HIDDEN, read_time, tenths
 from pictures import keep
 from x_windows import ALL_WORKSPACES
 

@@ -12,7 +12,8 @@ import unittest
 import designed
 from designed import ABOUT, OPTIONS, START_STOP, TIME_BOX, bounds, centre
 from processes import DesktopError, wait_for, wait_still
-from quentro_desktop import ABOVE, ZERO, DesktopTestCase, tenths
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ABOVE, ZERO, tenths
 
 MODIFIERS = ("shift", "ctrl", "alt")
 KEYS = ("Return", "Escape")

@@ -7,7 +7,8 @@ import time
 import unittest
 
 from designed import START_STOP
-from quentro_desktop import HIDDEN, DesktopTestCase
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import HIDDEN
 import three_windows
 from three_windows import FORMS
 

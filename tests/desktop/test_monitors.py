@@ -6,7 +6,7 @@ on it, not on the whole screen."""
 import unittest
 
 from designed import placement
-from quentro_desktop import DesktopTestCase
+from desktop_test_case import DesktopTestCase
 from xsession import XSession
 
 

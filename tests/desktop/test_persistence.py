@@ -16,7 +16,8 @@ import unittest
 
 from designed import ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, START_STOP
 from processes import end_processes, processes_carrying, wait_for
-from quentro_desktop import ABOVE, ZERO, DesktopTestCase
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ABOVE, ZERO
 from traced_program import Findings, TracedQuentro, read_trace, traced_home
 from xsession import XSession
 

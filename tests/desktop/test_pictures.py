@@ -8,7 +8,8 @@ import unittest
 import designed
 from designed import FACE, HIGHLIGHT, SELECTION, SHADOW, TIME_BOX, bounds, read_xpm
 from processes import DesktopError, wait_for
-from quentro_desktop import DesktopTestCase, other_program
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import other_program
 from pictures import keep
 
 # Long enough for a caret blinking at the desktops' usual rate (half a

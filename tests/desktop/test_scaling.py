@@ -14,7 +14,8 @@ import unittest
 
 from designed import ABOUT, FACE, FORMS, OPTIONS, WHITE, controls, read_xpm
 from processes import wait_for
-from quentro_desktop import ZERO, DesktopTestCase, Quentro, other_program
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ZERO, Quentro, other_program
 from scaling_support import capture, edges, grown, scaled, size, strictly_inside
 
 SCREEN = (2048, 1536)

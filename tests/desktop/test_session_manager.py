@@ -22,7 +22,8 @@ import unittest
 
 import desktop_table
 from program_states import STATES, leave_in
-from quentro_desktop import DesktopTestCase, allow_core_dumps
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import allow_core_dumps
 from traced_program import Findings, TracedQuentro, read_trace, traced_home
 from xsession import XSession
 

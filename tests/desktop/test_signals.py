@@ -16,14 +16,14 @@ import resource
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
 import designed
 from designed import ABOUT, OPTIONS, START_STOP
 from processes import DesktopError, wait_for
-from quentro_desktop import OTHER_WINDOW, PROGRAM, PROGRAM_ENV, ZERO, DesktopTestCase, Quentro, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import OTHER_WINDOW, PROGRAM, PROGRAM_ENV, ZERO, Quentro
 
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20
@@ -145,16 +145,11 @@ class SignalsTest(DesktopTestCase):
         # torn down.
         cls.offset = main_offset(EXECUTABLE)
         # The runs' working folder, where a core would land.
-        cls.folder = tempfile.mkdtemp(prefix="quentro-signals-")
+        cls.folder = cls.class_folder("signals")
         with open("/proc/sys/kernel/core_pattern") as pattern:
             cls.core_pattern = pattern.read().strip()
         print(f"\nseed {SEED} (QUENTRO_SIGNALS_SEED sets another); core pattern {cls.core_pattern!r}", flush=True)
         super().setUpClass()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-        super().tearDownClass()
 
     def setUp(self):
         super().setUp()

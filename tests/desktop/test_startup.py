@@ -2,7 +2,8 @@ import re
 import unittest
 
 from designed import placement
-from quentro_desktop import ZERO, DesktopTestCase
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ZERO
 
 
 class StartupTest(DesktopTestCase):

@@ -9,7 +9,7 @@ import unittest
 
 from designed import TITLES
 from processes import DesktopError, wait_for
-from quentro_desktop import DesktopTestCase
+from desktop_test_case import DesktopTestCase
 from xsession import XSession
 
 

@@ -10,7 +10,8 @@ import time
 import unittest
 
 from designed import ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS, START_STOP
-from quentro_desktop import ABOVE, HIDDEN, DesktopTestCase
+from desktop_test_case import DesktopTestCase
+from quentro_desktop import ABOVE, HIDDEN
 import three_windows
 from x_windows import ALL_WORKSPACES
 

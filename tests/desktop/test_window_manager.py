@@ -6,7 +6,8 @@ main window that stays on top covers a dialog dragged beneath it."""
 import unittest
 
 from designed import ABOUT, ALWAYS_ON_TOP, CONFIGURE_OK, OPTIONS, TITLES
-from quentro_desktop import ABOVE, DesktopTestCase, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import ABOVE
 from pictures import keep
 
 # The Motif hints' fields (functions, decorations) and their bits.

@@ -5,7 +5,8 @@ off the taskbar and the pager."""
 import unittest
 
 from designed import ABOUT, ABOUT_OK, ALWAYS_ON_TOP, CANCEL, CONFIGURE_OK, OPTIONS
-from quentro_desktop import ABOVE, TITLE, DesktopTestCase, needs
+from desktop_test_case import DesktopTestCase, needs
+from quentro_desktop import ABOVE, TITLE
 
 SKIP = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 

@@ -4,17 +4,13 @@ Places come from the window descriptions (designed.py); the test desktops
 report 96 dpi, so they are the places on the screen too.
 """
 
-import glob
 import os
 import resource
 import subprocess
 import time
-import unittest
 
 from designed import ABOUT, OPTIONS, TIME_BOX, TITLES
-import desktop_table
 from processes import DesktopError, wait_for, wait_still, where_threads_wait
-from xsession import XSession
 
 # A path is made absolute, so that a program started in another folder
 # finds it too; a bare name is looked up on PATH.
@@ -213,83 +209,3 @@ class Quentro:
             except Exception:
                 self.process.kill()
                 self.process.wait()
-
-
-def needs(*checks):
-    """Marks a test (or a test class) as needing checks the desktop may be
-    unable to serve (checks.CHECKS); under a desktop that cannot, it is
-    skipped with the desktop table's reason."""
-    def mark(test):
-        test.needed_checks = tuple(getattr(test, "needed_checks", ())) + checks
-        return test
-    return mark
-
-
-class DesktopTestCase(unittest.TestCase):
-    """A desktop of the table for the test class, a fresh program for each
-    test. A class whose tests start desktops of their own (another screen
-    size, a desktop they end) sets shared_desktop to False: it gets none,
-    only the skips. One whose every test starts with the program shown
-    sets program_per_test: the program is self.app."""
-
-    # Keyword arguments for the class's XSession.
-    session_options = {}
-    shared_desktop = True
-    program_per_test = False
-    # Every test here clicks and types into the program's windows.
-    needed_checks = ("input",)
-
-    @classmethod
-    def setUpClass(cls):
-        desktop_table.under_test().skip_unless_served(*cls.needed_checks)
-        cls.x = None
-        if cls.shared_desktop:
-            cls.x = XSession(**cls.session_options)
-            cls.x.__enter__()
-
-    def setUp(self):
-        test = getattr(self, self._testMethodName)
-        desktop_table.under_test().skip_unless_served(*getattr(test, "needed_checks", ()))
-        if self.program_per_test:
-            self.app = self.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.x:
-            cls.x.stop()
-
-    def start(self, session=None, settle=True, **kwargs):
-        app = Quentro(session or self.x, **kwargs)
-        self.addCleanup(app.close)
-        # Let the start-up activation settle before the first input.
-        if settle:
-            time.sleep(0.3)
-        return app
-
-    def served(self, check, part, session=None):
-        """Whether the desktop serves check. Where it does not, the part of
-        the test that needs it is reported as a skipped subtest with the
-        table's reason, so a test that checks less never passes silently."""
-        session = session or self.x
-        desktop = session.desktop if session else desktop_table.under_test()
-        reason = desktop.skip_reason(check)
-        if reason:
-            with self.subTest(part):
-                self.skipTest(f"{desktop.name}: {reason}")
-        return not reason
-
-    def assertEndedWithZero(self, app, folder):
-        """That the program ends by itself with exit code 0, leaving no core
-        in its working folder."""
-        try:
-            code = app.end()
-        except DesktopError as error:
-            code = str(error)
-        self.assertEqual(code, 0, f"it said: {app.said_besides_the_count()}")
-        self.assertEqual(glob.glob(os.path.join(folder, "core*")), [], "it left a core")
-
-    def assertEventually(self, predicate, what, timeout=3.0):
-        try:
-            return wait_for(predicate, timeout=timeout, what=what)
-        except DesktopError as error:
-            self.fail(str(error))

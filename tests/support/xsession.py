@@ -18,7 +18,6 @@ import tempfile
 
 from desktop import NOT_INHERITED
 import desktop_table
-from processes import DesktopError
 from x_connection import XConnection
 from x_input import XInput
 from x_requests import XRequests
