@@ -13,8 +13,9 @@ figures against their targets. Nothing here is a test: it only reports.
   monotonic wall time between the two clicks; once with the machine idle,
   once with the other core kept busy.
 - cpu: CPU time of all the program's threads while it counts (not the
-  clicks), from /proc/PID/task/*/schedstat, in seconds per minute; taken
-  from the fidelity runs, one figure per minute.
+  clicks), from /proc/PID/task/*/schedstat, in seconds per minute, and
+  their voluntary context switches (each a wake-up) per timer event;
+  taken from the fidelity runs, one figure per minute.
 - idle: voluntary context switches of the program over 10 s stopped,
   after start-up and after a count.
 - startup: launch to the mapped window, against xclock, a plain Qt 6
@@ -79,7 +80,8 @@ def start_program(x, argv, title):
 
 
 def count_for(program, minutes, loaded):
-    """One long count: (fidelity, lost tenths, [CPU seconds per minute])."""
+    """One long count: (fidelity, lost tenths, [CPU seconds per minute],
+    [wake-ups per timer event, a minute each])."""
     load = subprocess.Popen(["yes"], stdout=subprocess.DEVNULL) if loaded else None
     try:
         with XSession() as x:
@@ -90,11 +92,13 @@ def count_for(program, minutes, loaded):
             started = (before + time.monotonic()) / 2
             # CPU per minute of counting, away from the clicks.
             time.sleep(2)
-            per_minute = []
+            per_minute, wakes = [], []
+            measured = 60 - 4 / minutes
             for _ in range(minutes):
-                cpu = cpu_seconds(process.pid)
-                time.sleep(60 - 4 / minutes)
-                per_minute.append((cpu_seconds(process.pid) - cpu) * 60 / (60 - 4 / minutes))
+                cpu, switches = cpu_seconds(process.pid), voluntary_switches(process.pid)
+                time.sleep(measured)
+                per_minute.append((cpu_seconds(process.pid) - cpu) * 60 / measured)
+                wakes.append((voluntary_switches(process.pid) - switches) / (measured * 10))
             wait_for(lambda: time.monotonic() >= started + 60 * minutes, timeout=120, interval=0.001)
             before = time.monotonic()
             x.click(window, *START_STOP)
@@ -102,7 +106,7 @@ def count_for(program, minutes, loaded):
             time.sleep(0.3)
             counted = tenths(read_time(x, window))
             wall = (stopped - started) * 10
-            return counted / wall, wall - counted, per_minute
+            return counted / wall, wall - counted, per_minute, wakes
     finally:
         if load:
             load.kill()
@@ -179,7 +183,7 @@ def main():
 
     if wanted & {"fidelity", "cpu"}:
         for loaded in {"both": (False, True), "idle": (False,), "busy": (True,)}[args.load]:
-            fidelity, lost, per_minute = count_for(args.program, args.minutes, loaded)
+            fidelity, lost, per_minute, wakes = count_for(args.program, args.minutes, loaded)
             label = "other core busy" if loaded else "idle"
             if "fidelity" in wanted:
                 rows.append((f"timer fidelity, {args.minutes} min, {label}",
@@ -188,6 +192,8 @@ def main():
                 rows.append((f"CPU per minute counting, {label} (median of {len(per_minute)} minutes)",
                              f"{statistics.median(per_minute):.3f} s (min {min(per_minute):.3f}, "
                              f"max {max(per_minute):.3f})", "<= 0.2 s"))
+                rows.append((f"wake-ups per timer event counting, {label} (median of {len(wakes)} minutes)",
+                             f"{statistics.median(wakes):.2f} (min {min(wakes):.2f}, max {max(wakes):.2f})", "1"))
     if "idle" in wanted:
         after_start, after_count = idle_switches(args.program)
         rows.append(("voluntary context switches, 10 s stopped after start-up", str(after_start), "0"))
