@@ -38,3 +38,12 @@ inline void EndTheProgram() {
 inline void DeliverTimerEvents(int events) {
   for (int i = 0; i < events; ++i) TestDriver::DeliverTimerEvent(*MainForm->Timer1);
 }
+
+// Counts tenths with the stopwatch's own timer events and stops it again,
+// so that no real expiry changes the text while a test looks at it. The
+// program's own presses leave the focus where it is (in the time box, say).
+inline void CountTenths(int tenths) {
+  MainForm->StartStopButton->Click();
+  DeliverTimerEvents(tenths);
+  MainForm->StartStopButton->Click();
+}

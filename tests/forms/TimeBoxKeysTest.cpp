@@ -79,22 +79,14 @@ const TGestureRow rows[] = {
 
 class TimeBoxKeys : public InProcessProgram, public ::testing::WithParamInterface<TGestureRow> {};
 
-// Counts with the program's own presses, so that the focus stays in the box
-// and no real expiry changes the text meanwhile.
-void Count(int tenths) {
-  MainForm->StartStopButton->Click();
-  DeliverTimerEvents(tenths);
-  MainForm->StartStopButton->Click();
-}
-
 TEST_P(TimeBoxKeys, SelectAsAWindowsEditBoxDoes) {
-  Count(25);
+  CountTenths(25);
   ASSERT_EQ(Display(), "00:00:00:02.5");
   Click(*MainForm->TimeDisplayEdit);
   ASSERT_TRUE(WaitUntil([] { return MainForm->TimeDisplayEdit->Focused(); }));
   SetClipboardText(marker);
   for (const TStroke& stroke : GetParam().strokes) {
-    if (stroke.tick) Count(1);
+    if (stroke.tick) CountTenths(1);
     else PressKey(*MainForm, stroke.key, stroke.shift);
   }
   PressKey(*MainForm, TTestKey::C, ctrl);

@@ -28,15 +28,6 @@ QImage OnScreen() {
 
 QImage Repainted() { return Box()->grab().toImage(); }
 
-// Counts tenths with the stopwatch's own timer events and stops it again,
-// so that no real expiry changes the text while a test looks at it. The
-// buttons are pressed without moving the focus out of the box.
-void Count(int tenths) {
-  MainForm->StartStopButton->Click();
-  DeliverTimerEvents(tenths);
-  MainForm->StartStopButton->Click();
-}
-
 }  // namespace
 
 class TimeDisplayTest : public QObject {
@@ -45,7 +36,7 @@ class TimeDisplayTest : public QObject {
 private slots:
   void init() {
     StartProgram();
-    Count(25);
+    CountTenths(25);
     QGuiApplication::clipboard()->setText("marker");
   }
   void cleanup() { EndTheProgram(); }
@@ -98,7 +89,7 @@ private slots:
   void aNewTextEndsTheSelection() {
     QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(EdgeOf(5), Box()->height() / 2));
     QTest::keySequence(Box(), QKeySequence("ctrl+a"));
-    Count(1);
+    CountTenths(1);
     QTest::keySequence(Box(), QKeySequence("ctrl+c"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("marker"));
   }
@@ -124,7 +115,7 @@ private slots:
     QTest::qWait(20);
     const QImage before = OnScreen();
     if (ticks < 0) MainForm->ResetButton->Click();
-    else Count(ticks);
+    else CountTenths(ticks);
     QTest::qWait(20);
     QVERIFY(OnScreen() != before);
     QCOMPARE(OnScreen(), Repainted());
