@@ -28,6 +28,15 @@ from quentro_desktop import OTHER_WINDOW, PROGRAM, PROGRAM_ENV, ZERO, Quentro
 SEED = int(os.environ.get("QUENTRO_SIGNALS_SEED", "20261216"))
 RANDOM_RUNS = 20
 RANDOM_RUNS_AT_THE_FILE_LIMIT = 10
+# At the lowest limit a start may still find no descriptor left for one
+# of its threads' (they open theirs in one order or another, and a busy
+# machine, or a desktop that starts its X server as the first client
+# comes, changes the order): measured under KWin's Wayland session on two
+# busy cores, a third of the starts at the limit the search found. The
+# program then says its one line and ends with 1, as it is to where the
+# system cannot serve the start; such a run is no run at its moment, which
+# is tried again, up to this many times.
+TRIES_AT_THE_FILE_LIMIT = 10
 ENDING = (signal.SIGTERM, signal.SIGHUP)
 # The runs work in a folder of their own (where a core would land).
 EXECUTABLE = os.path.abspath(PROGRAM) if os.sep in PROGRAM else shutil.which(PROGRAM)
@@ -174,17 +183,42 @@ class SignalsTest(DesktopTestCase):
 
     def random_runs(self, runs, open_files=None):
         """Signals at random moments in the first second; the runs that did
-        not end with 0, as (signal, moment, result)."""
+        not end with 0, as (signal, moment, result, what it said)."""
         failed = []
         for _ in range(runs):
             number = self.random.choice(ENDING)
             moment = self.random.uniform(0, 1)
-            app = self.start(open_files=open_files, show=False)
-            time.sleep(max(0.0, app.started + moment - time.monotonic()))
-            code = self.end_with(app, number)
+
+            def run():
+                app = self.start(open_files=open_files, show=False)
+                time.sleep(max(0.0, app.started + moment - time.monotonic()))
+                return app, self.end_with(app, number)
+            app, code = self.served_run(run, open_files)
             if code != 0:
-                failed.append((number.name, round(moment, 3), code))
+                failed.append((number.name, round(moment, 3), code, app.said().strip()))
         return failed
+
+    def served_run(self, run, open_files):
+        """run() -> (app, exit code), tried again while the system did not
+        serve its start (only where the open files are limited)."""
+        for _ in range(TRIES_AT_THE_FILE_LIMIT if open_files else 1):
+            app, code = run()
+            said = app.said().strip()
+            if not (code == 1 and len(said.splitlines()) == 1 and said.startswith("quentro: cannot start: ")):
+                break
+        return app, code
+
+    def shown_then_ended(self, open_files, number):
+        """A start shown, then ended with the signal: (app, exit code)."""
+        app = self.start(open_files=open_files, show=False)
+        try:
+            wait_for(lambda: app.window("main") or app.process.poll() is not None, timeout=15,
+                     what="the main window, or the program's end")
+        except DesktopError as error:
+            return app, str(error)
+        if app.process.poll() is not None:
+            return app, app.process.returncode
+        return app, self.end_with(app, number)
 
     def lowest_open_file_limit(self):
         """The lowest RLIMIT_NOFILE the program still shows its window with,
@@ -279,8 +313,8 @@ class SignalsTest(DesktopTestCase):
             lowest += SANITIZER_PIPE
         failed = self.random_runs(RANDOM_RUNS_AT_THE_FILE_LIMIT, open_files=lowest)
         for number in ENDING:
-            app = self.start(open_files=lowest)
-            failed += [] if (code := self.end_with(app, number)) == 0 else [(number.name, "shown", code)]
+            app, code = self.served_run(lambda: self.shown_then_ended(lowest, number), lowest)
+            failed += [] if code == 0 else [(number.name, "shown", code, app.said().strip())]
         self.assertEqual(failed, [], f"seed {SEED}, {lowest} open files: signal, seconds after main, exit code")
 
     @needs("input")
